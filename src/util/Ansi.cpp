@@ -1,0 +1,40 @@
+#include "Ansi.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
+
+namespace util {
+
+QString fromAnsi(QByteArrayView bytes)
+{
+    QStringDecoder decoder("windows-1252");
+    return decoder.decode(bytes);
+}
+
+QByteArray toAnsi(QStringView text)
+{
+    QStringEncoder encoder("windows-1252");
+    return encoder.encode(text);
+}
+
+QString fromAnsiField(const char *field, std::size_t size)
+{
+    const auto *end = static_cast<const char *>(std::memchr(field, '\0', size));
+    const std::size_t length = end ? static_cast<std::size_t>(end - field) : size;
+    return fromAnsi(QByteArrayView(field, static_cast<qsizetype>(length)));
+}
+
+void toAnsiField(QStringView text, char *field, std::size_t size, bool terminate)
+{
+    if (size == 0)
+        return;
+    const QByteArray bytes = toAnsi(text);
+    const std::size_t room = terminate ? size - 1 : size;
+    const std::size_t n = std::min(room, static_cast<std::size_t>(bytes.size()));
+    std::memset(field, 0, size);
+    std::memcpy(field, bytes.constData(), n);
+}
+
+} // namespace util
