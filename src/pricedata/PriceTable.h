@@ -1,0 +1,83 @@
+#pragma once
+// The in-memory price table of the current branch: one row per price, in the
+// order the database returned them, with an exact index on the bar code. Texts
+// are kept as their windows-1252 bytes in one arena; a table description is
+// kept once however many rows share it. A table is immutable once built; a
+// "closed" table (after a failed load) raises util::Error on every lookup.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pricedata {
+
+class PriceTable {
+public:
+    // The closed table: no rows, every lookup raises util::Error.
+    PriceTable() = default;
+
+    static PriceTable closed() { return {}; }
+    bool isOpen() const { return open_; }
+
+    // Number of rows (0 when closed).
+    qsizetype size() const { return static_cast<qsizetype>(prices_.size()); }
+
+    // The row whose bar code equals `code` exactly (whole value, letter case
+    // significant); the first row in database order when several match; -1
+    // when none. Raises util::Error when the table is closed.
+    qsizetype find(QByteArrayView ansiCode) const;
+    qsizetype find(QStringView code) const;
+
+    // Row accessors; `row` must be in 0..size()-1.
+    qint64 price(qsizetype row) const { return prices_[static_cast<std::size_t>(row)]; }
+    QByteArrayView barcodeBytes(qsizetype row) const;
+    QByteArrayView descriptionBytes(qsizetype row) const;
+    QByteArrayView tableBytes(qsizetype row) const; // COD_DESCR_TAB
+    QString barcode(qsizetype row) const;
+    QString description(qsizetype row) const;
+    QString tableName(qsizetype row) const;
+
+    // Bytes held by the rows, the texts and the index.
+    std::size_t memoryBytes() const;
+
+    // Builds a table row by row; texts are windows-1252 bytes.
+    class Builder {
+    public:
+        Builder();
+        void add(qint64 price, QByteArrayView description, QByteArrayView barcode,
+                 QByteArrayView table);
+        qsizetype size() const { return static_cast<qsizetype>(t_.prices_.size()); }
+        // The finished, open table; the builder is left empty.
+        PriceTable finish();
+
+    private:
+        PriceTable t_;
+        std::vector<std::uint32_t> tableLookup_; // hashed slots over t_.tables_
+    };
+
+private:
+    friend class Builder;
+    void insertIndex(std::uint32_t row);
+    void growIndex();
+    qsizetype findBytes(QByteArrayView code) const;
+
+    bool open_ = false;
+    // Per row: price, start of its texts in the arena (bar code then
+    // description; the description ends where the next row's texts begin),
+    // bar code length and table description number.
+    std::vector<qint64> prices_;
+    std::vector<std::uint32_t> textStart_;
+    std::vector<std::uint16_t> codeLength_;
+    std::vector<std::uint16_t> tableOf_;
+    std::vector<char> arena_;
+    std::vector<QByteArray> tables_;
+    // Open addressing over the bar codes: row + 1, 0 for an empty slot.
+    std::vector<std::uint32_t> index_;
+};
+
+} // namespace pricedata
