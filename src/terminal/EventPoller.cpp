@@ -1,0 +1,147 @@
+#include "EventPoller.h"
+
+#include "dialogs/ErrorReport.h"
+#include "util/Ansi.h"
+
+namespace terminal {
+
+namespace {
+
+// Reply codes with their own handling.
+constexpr int32_t ReplyWithStatus = TL_REPLY_STATUS;
+constexpr int32_t ReplyWantsImages = TL_REPLY_WANTS_IMAGES;
+
+// The lamps a received record turns green.
+constexpr int LampParam = 8;
+constexpr int LampUpdConfig = 5;
+constexpr int LampWlanConfig = 10;
+constexpr int LampMacAddr = 12;
+constexpr int LampConfig = 7;
+
+// Upper-case hexadecimal of the code's 32 bits, at least `digits` digits.
+QString hex(int32_t code, int digits) {
+    return QString::number(static_cast<uint32_t>(code), 16).toUpper().rightJustified(digits, u'0');
+}
+
+// The character after "#bonus?": the digit of the count for 1 to 9, the
+// character 48 + count beyond. A count past the 16-bit range, or one that
+// would give half a surrogate pair, shows as the replacement character.
+QChar countCharacter(int32_t count) {
+    const qint64 value = 48 + static_cast<qint64>(count);
+    if (value > 0xFFFF || QChar::isSurrogate(static_cast<char32_t>(value)))
+        return QChar(QChar::ReplacementCharacter);
+    return QChar(static_cast<char16_t>(value));
+}
+
+} // namespace
+
+EventPoller::EventPoller(TerminalLibrary &library, TerminalEventHandler &handler,
+                         StatusLamps &lamps, LogSink &log)
+    : library_(library)
+    , handler_(handler)
+    , lamps_(lamps)
+    , log_(log) {}
+
+int EventPoller::lampForReply(int32_t code) {
+    switch (code) {
+    case TL_REPLY_UPDATE_SOFTWARE:
+        return 4;
+    case TL_REPLY_ALWAYS_LIVE:
+        return 1;
+    case TL_REPLY_CHECK_LIVE:
+        return 2;
+    case TL_REPLY_RESTART_SOFT:
+        return 3;
+    case TL_REPLY_PARAM_STORED:
+        return 9;
+    case TL_REPLY_UPD_CONFIG_STORED:
+        return 6;
+    case TL_REPLY_WLAN_CONFIG_STORED:
+        return 11;
+    default:
+        return 0;
+    }
+}
+
+void EventPoller::Timer2Timer() {
+    dialogs::ErrorReport::guard([this] { tick(); });
+}
+
+void EventPoller::tick() {
+    int32_t terminal = 0;
+    int32_t kind = 0;
+    int32_t count = 0;
+    char code[TL_CODE_BUFFER_SIZE] = {};
+
+    // The bar code starts after the library's prefix byte.
+    if (library_.bReceiveBarcode(terminal, kind, code, count) && count > 0) {
+        const QString barcode = util::fromAnsiField(code + 1, sizeof code - 1);
+        handler_.AnswerBarcode(terminal, barcode);
+        log_.appendLine(u'#' + barcode);
+    }
+
+    if (library_.bReceiveCardCode(terminal, code, count) && count > 0) {
+        const QString card = util::fromAnsiField(code, sizeof code);
+        log_.appendLine(QStringLiteral("#bonus?") + countCharacter(count) + card);
+        handler_.AnswerCardCode(terminal, card);
+    }
+
+    // Each receive leaves Terminal at 0 when nothing of its kind arrived.
+    TParamRec param{};
+    library_.bReceiveParam(param);
+    if (param.Terminal != 0) {
+        lamps_.setColor(LampParam, LampColor::Green);
+        handler_.ParamReceived(param);
+    }
+    TUpdConfigRec updConfig{};
+    library_.bReceiveUpdConfig(updConfig);
+    if (updConfig.Terminal != 0) {
+        lamps_.setColor(LampUpdConfig, LampColor::Green);
+        handler_.UpdConfigReceived(updConfig);
+    }
+    TWlanConfigRec wlanConfig{};
+    library_.bReceiveWlanConfig(wlanConfig);
+    if (wlanConfig.Terminal != 0) {
+        lamps_.setColor(LampWlanConfig, LampColor::Green);
+        handler_.WlanConfigReceived(wlanConfig);
+    }
+    TMacAddrRec macAddr{};
+    library_.bReceiveMacAddrConfig(macAddr);
+    if (macAddr.Terminal != 0) {
+        lamps_.setColor(LampMacAddr, LampColor::Green);
+        handler_.MacAddrReceived(macAddr);
+    }
+    TConfigRec config{};
+    library_.bReceiveConfig(config);
+    if (config.Terminal != 0) {
+        lamps_.setColor(LampConfig, LampColor::Green);
+        handler_.ConfigReceived(config);
+    }
+
+    takeReplies();
+}
+
+void EventPoller::takeReplies() {
+    int32_t terminal = 0;
+    int32_t code = 0;
+    while (library_.GetResponseCtr(terminal, code)) {
+        if (const int lamp = lampForReply(code)) {
+            lamps_.setColor(lamp, LampColor::Green);
+        } else if (code == ReplyWithStatus) {
+            // The status value comes as the next reply and is not dispatched.
+            int32_t statusTerminal = 0;
+            int32_t status = 0;
+            if (library_.GetResponseCtr(statusTerminal, status)) {
+                log_.appendLine(QStringLiteral("Response: ") + hex(ReplyWithStatus, 4) + u'/' +
+                                hex(status, 2));
+                code = 0;
+            }
+        } else if (code == ReplyWantsImages) {
+            handler_.StartImageUpdate(terminal);
+        }
+        if (code != 0)
+            log_.appendLine(QStringLiteral("Response: ") + hex(code, 4));
+    }
+}
+
+} // namespace terminal

@@ -1,0 +1,20 @@
+#include "ReceivedLog.h"
+
+#include <algorithm>
+
+namespace terminal {
+
+ReceivedLog::ReceivedLog(int maxLines)
+    : maxLines_(std::max(1, maxLines)) {}
+
+void ReceivedLog::appendLine(const QString &line) {
+    if (size() >= maxLines_)
+        lines_.pop_front();
+    lines_.push_back(line);
+}
+
+QStringList ReceivedLog::lines() const {
+    return QStringList(lines_.begin(), lines_.end());
+}
+
+} // namespace terminal

@@ -1,0 +1,7 @@
+#include "SelectedTerminal.h"
+
+namespace terminal {
+
+int32_t SelectedTerminal = 0;
+
+} // namespace terminal
