@@ -1,0 +1,48 @@
+// Program entry: one server per machine, the main window with its start-up
+// sequence, then the message loop until the window closes.
+
+#include "PlainMessages.h"
+#include "SingleInstance.h"
+#include "TFPrincipal.h"
+#include "dialogs/ErrorReport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <cstdio>
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varev Udivur MORV"));
+    // The window hides to the tray: hiding it must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    app::SingleInstance instance(QStringLiteral("servidor-varev-udivur"));
+    if (!instance.acquire()) {
+        std::fputs("O servidor já está em execução: a janela dele foi trazida à frente.\n", stderr);
+        return 0;
+    }
+
+    app::PlainMessages plainMessages;
+    dialogs::setMessages(&plainMessages);
+
+    // The error report's box: one at a time, counting what arrives while open.
+    QPointer<QMessageBox> openBox;
+    dialogs::ErrorReport::setPresenter({[&openBox](const QString &text) {
+                                            QMessageBox box(QMessageBox::Critical,
+                                                            QApplication::applicationName(), text,
+                                                            QMessageBox::Ok);
+                                            openBox = &box;
+                                            box.exec();
+                                        },
+                                        [&openBox](const QString &text) {
+                                            if (openBox)
+                                                openBox->setText(text);
+                                        }});
+
+    app::TFPrincipal window(app::TFPrincipalOptions::standard());
+    QObject::connect(&instance, &app::SingleInstance::activationRequested, &window,
+                     [&window] { window.RestauraDaBandeja(); });
+    window.show();
+    return application.exec();
+}
