@@ -113,8 +113,9 @@ private:
 
 // Every entry of a folder but "." and "..", hidden and system ones included,
 // in the order the file system returns them.
-QDirIterator entradas(const QString &pasta, QDir::Filters tipos = QDir::AllEntries) {
-    return QDirIterator(pasta, tipos | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+QDirIterator entradas(const QString &pasta) {
+    return QDirIterator(pasta,
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 bool temAtributo(const QString &caminho, unsigned atributo) {
@@ -316,9 +317,11 @@ qint32 TFuncDirArq::GetQtdePastaUmNivelAbaixo(const QString &VPasta, QString &VN
     VNomeDumaSeOculta.clear();
     VNomeDumaSeSystem.clear();
     qint32 quantidade = 0;
-    QDirIterator it = entradas(pasta, QDir::Dirs);
+    QDirIterator it = entradas(pasta);
     while (it.hasNext()) {
         const QFileInfo entrada = it.nextFileInfo();
+        if (!entrada.isDir())
+            continue;
         ++quantidade;
         if (temAtributo(entrada.filePath(), platform::faHidden))
             VNomeDumaSeOculta = entrada.fileName();
@@ -371,9 +374,12 @@ bool TFuncDirArq::DownlArqFTPAcbr(const QString &VHost, const QString &VUser, co
 
 void TFuncDirArq::GetListaPastas(const QString &VPasta, QStringList &VLista) {
     VLista.clear();
-    QDirIterator it = entradas(VPasta, QDir::Dirs);
-    while (it.hasNext())
-        VLista << it.nextFileInfo().fileName();
+    QDirIterator it = entradas(VPasta);
+    while (it.hasNext()) {
+        const QFileInfo entrada = it.nextFileInfo();
+        if (entrada.isDir())
+            VLista << entrada.fileName();
+    }
 }
 
 qint32 TFuncDirArq::TamanhoArquivo(const QString &VArquivo) {
