@@ -1,0 +1,18 @@
+#include "MemoRecvLog.h"
+
+#include "terminal/ReceivedLog.h"
+
+#include <QPlainTextEdit>
+
+namespace terminal {
+
+MemoRecvLog::MemoRecvLog(QPlainTextEdit &memo)
+    : memo_(memo) {
+    memo_.setMaximumBlockCount(ReceivedLog::MaxLines);
+}
+
+void MemoRecvLog::appendLine(const QString &line) {
+    memo_.appendPlainText(line);
+}
+
+} // namespace terminal
