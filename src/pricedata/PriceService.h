@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -76,8 +77,9 @@ Q_SIGNALS:
 
 private:
     struct Load;
+    std::shared_ptr<Load> newLoad();
     void startLoad();
-    void finishLoad(std::shared_ptr<Load> load);
+    void finishLoad(const std::shared_ptr<Load> &load, bool report);
     void swapIn(std::shared_ptr<const PriceTable> table);
 
     FbConnectionParams params_;
@@ -90,6 +92,7 @@ private:
     std::shared_ptr<Load> current_;
     std::unique_ptr<FbConnection> queryConnection_; // branch checks, UI thread
     std::shared_ptr<FbConnection> loadConnection_;  // loads, one worker at a time
+    QThreadPool worker_; // one thread: loads, and freeing replaced tables
 };
 
 } // namespace pricedata

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -16,6 +17,8 @@
 
 namespace pricedata {
 
+class PriceTableBuilder;
+
 class PriceTable {
 public:
     // The closed table: no rows, every lookup raises util::Error.
@@ -23,6 +26,8 @@ public:
 
     static PriceTable closed() { return {}; }
     bool isOpen() const { return open_; }
+    // Raises the closed table's util::Error.
+    void requireOpen() const;
 
     // Number of rows (0 when closed).
     qsizetype size() const { return static_cast<qsizetype>(prices_.size()); }
@@ -45,31 +50,19 @@ public:
     // Bytes held by the rows, the texts and the index.
     std::size_t memoryBytes() const;
 
-    // Builds a table row by row; texts are windows-1252 bytes.
-    class Builder {
-    public:
-        Builder();
-        void add(qint64 price, QByteArrayView description, QByteArrayView barcode,
-                 QByteArrayView table);
-        qsizetype size() const { return static_cast<qsizetype>(t_.prices_.size()); }
-        // The finished, open table; the builder is left empty.
-        PriceTable finish();
-
-    private:
-        PriceTable t_;
-        std::vector<std::uint32_t> tableLookup_; // hashed slots over t_.tables_
-    };
+    using Builder = PriceTableBuilder;
 
 private:
-    friend class Builder;
+    friend class PriceTableBuilder;
     void insertIndex(std::uint32_t row);
     void growIndex();
     qsizetype findBytes(QByteArrayView code) const;
 
     bool open_ = false;
     // Per row: price, start of its texts in the arena (bar code then
-    // description; the description ends where the next row's texts begin),
-    // bar code length and table description number.
+    // description; the description ends where the next row's texts begin, so
+    // textStart_ holds one more entry than there are rows), bar code length and
+    // table description number.
     std::vector<qint64> prices_;
     std::vector<std::uint32_t> textStart_;
     std::vector<std::uint16_t> codeLength_;
@@ -78,6 +71,23 @@ private:
     std::vector<QByteArray> tables_;
     // Open addressing over the bar codes: row + 1, 0 for an empty slot.
     std::vector<std::uint32_t> index_;
+};
+
+// Builds a table row by row; texts are windows-1252 bytes.
+class PriceTableBuilder {
+public:
+    PriceTableBuilder();
+    void add(qint64 price, QByteArrayView description, QByteArrayView barcode,
+             QByteArrayView table);
+    qsizetype size() const { return t_.size(); }
+    // The finished, open table; the builder starts over empty.
+    PriceTable finish();
+
+private:
+    void reset();
+    PriceTable t_;
+    QHash<QByteArray, std::uint16_t> tableNumbers_;
+    int lastTable_ = -1;
 };
 
 } // namespace pricedata

@@ -1,0 +1,38 @@
+#include "PriceQueries.h"
+
+#include <array>
+
+namespace pricedata {
+
+const char PriceStatement[] =
+    "SELECT PR.PRECO, P.DESCRICAO DESCR_PRODUTO, P.CODIGOBARRAS, "
+    "T.CODIGO ||'-'|| T.DESCRICAO COD_DESCR_TAB "
+    "FROM PRECOS_PROD_SERV PR "
+    "JOIN PRODUTOS P ON P.CODIGO=PR.PRODUTO "
+    "JOIN TABS_PRECOS_PROD_SERV T ON T.CODIGO=PR.TABELA "
+    "WHERE PR.TIPOPRODUTO='P' AND P.ATIVO='S' AND T.ATIVO='S' AND T.TABPADRAO='S' "
+    "AND PR.FILIAL=? AND T.FILIAL=? "
+    "AND P.CODIGOBARRAS<>'' AND P.CODIGOBARRAS IS NOT NULL";
+
+const char BranchStatement[] = "SELECT FILIAL FROM DIVERSOS WHERE FILIAL=?";
+
+PriceTable loadPriceTable(FbConnection &connection, const QString &filial) {
+    using C = FbConnection::Column;
+    static constexpr std::array columns{C::Fixed4, C::Text, C::Text, C::Text};
+    PriceTable::Builder builder;
+    connection.select(QString::fromLatin1(PriceStatement), {filial, filial}, columns,
+                      [&builder](const FbConnection::Row &row) {
+                          builder.add(row.fixed4(0), row.text(1), row.text(2), row.text(3));
+                      });
+    return builder.finish();
+}
+
+bool branchExists(FbConnection &connection, const QString &filial) {
+    static constexpr std::array columns{FbConnection::Column::Text};
+    bool found = false;
+    connection.select(QString::fromLatin1(BranchStatement), {filial}, columns,
+                      [&found](const FbConnection::Row &) { found = true; });
+    return found;
+}
+
+} // namespace pricedata

@@ -1,0 +1,24 @@
+#pragma once
+// The two statements the server runs: the current branch's price table and the
+// check that a branch exists. The branch is always a bound parameter, so a
+// value such as "1 OR 1=1" cannot change what a statement selects.
+
+#include "pricedata/FbConnection.h"
+#include "pricedata/PriceTable.h"
+
+#include <QString>
+
+namespace pricedata {
+
+// The price statement; both "?" take the branch.
+extern const char PriceStatement[];
+extern const char BranchStatement[];
+
+// Fetches the branch's prices into a new open table. Raises util::Error (a
+// branch that is not a number fails with the database's conversion error).
+PriceTable loadPriceTable(FbConnection &connection, const QString &filial);
+
+// Whether DIVERSOS has a row for the branch. Raises util::Error.
+bool branchExists(FbConnection &connection, const QString &filial);
+
+} // namespace pricedata
