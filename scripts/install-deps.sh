@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-  xvfb xauth trayer x11-utils imagemagick
+  xvfb xauth trayer x11-utils imagemagick libx11-dev
   python3-pyftpdlib
   locales procps iproute2 netcat-openbsd
 )
