@@ -1,7 +1,9 @@
 #include "Replies.h"
 
+#include "pricedata/PriceFormat.h"
 #include "util/Ansi.h"
 
+#include <algorithm>
 #include <array>
 
 namespace terminal {
@@ -16,7 +18,27 @@ ReplyBuffer replyText(const QString &text) {
     return buffer;
 }
 
+ReplyBuffer replyBytes(QByteArrayView bytes) {
+    ReplyBuffer buffer{};
+    const auto end = std::find(bytes.begin(), bytes.end(), '\0');
+    const auto length = std::min<std::ptrdiff_t>(end - bytes.begin(), ReplyTextBytes);
+    std::copy_n(bytes.begin(), length, buffer.begin());
+    return buffer;
+}
+
 } // namespace
+
+void AnswerBarcode(TerminalLibrary &library, const pricedata::PriceTable &prices, int32_t terminal,
+                   const QString &code, const QLocale &locale) {
+    const qsizetype row = prices.find(code);
+    if (row < 0) {
+        library.bSendProdNotFound(terminal);
+        return;
+    }
+    const ReplyBuffer description = replyBytes(prices.descriptionBytes(row));
+    const ReplyBuffer price = replyText(pricedata::formatPriceReply(prices.price(row), locale));
+    library.bSendProdPrice(terminal, description.data(), price.data());
+}
 
 void AnswerCardCode(TerminalLibrary &library, const CardSource &cards, int32_t terminal,
                     const QString &code) {

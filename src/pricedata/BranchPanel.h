@@ -1,0 +1,56 @@
+#pragma once
+// The branch panel: the title, the notice, the loaded price table's label and
+// the branch line where the operator chooses the current branch. Leaving the
+// branch field and pressing the save button run the branch handlers.
+
+#include "pricedata/BranchSelection.h"
+
+#include <QFrame>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pricedata {
+
+class PriceService;
+
+class BranchPanel : public QFrame {
+    Q_OBJECT
+public:
+    // The running server's panel: the branch handlers talk to `prices`.
+    BranchPanel(PriceService &prices, const QString &systemFolder, QWidget *parent = nullptr);
+    // A panel over another database (tests).
+    BranchPanel(BranchDatabase &database, const QString &systemFolder, QWidget *parent = nullptr);
+    ~BranchPanel() override;
+
+    // Start-up: reads the current branch from DadosDiversos.ini into the
+    // price data and the branch field; returns it.
+    QString LeFilialAtual();
+
+    QLabel *Label1 = nullptr;
+    QLabel *LabelAviso = nullptr;
+    QFrame *Panel3 = nullptr;
+    QLabel *LabelTabPrecos = nullptr;
+    QFrame *Panel2 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *EditFilial = nullptr;
+    QPushButton *BotGravarFilial = nullptr;
+
+    void EditFilialExit();
+    void BotGravarFilialClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    BranchPanel(std::unique_ptr<BranchDatabase> own, BranchDatabase *database,
+                const QString &systemFolder, QWidget *parent);
+    void build();
+
+    std::unique_ptr<BranchDatabase> ownDatabase_;
+    BranchSelection selection_;
+};
+
+} // namespace pricedata

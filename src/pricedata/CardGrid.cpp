@@ -1,0 +1,11 @@
+#include "CardGrid.h"
+
+namespace pricedata {
+
+CardGrid::CardGrid(QWidget *parent)
+    : StringGrid({QStringLiteral("CardCode"), QStringLiteral("Client"), QStringLiteral("Bonus")}, 5,
+                 true, parent) {
+    setObjectName(QStringLiteral("StringGrid2"));
+}
+
+} // namespace pricedata

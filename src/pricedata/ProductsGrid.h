@@ -1,0 +1,24 @@
+#pragma once
+// The products grid of the "Products" tab: a display copy of the price table
+// as loaded at start-up, under its title row. It never feeds the replies.
+
+#include "pricedata/PriceTable.h"
+#include "pricedata/StringGrid.h"
+
+#include <QLocale>
+
+namespace pricedata {
+
+class ProductsGrid : public StringGrid {
+    Q_OBJECT
+public:
+    // One title row ("BarCode", "Product", "Price" until the language loader
+    // writes its own).
+    explicit ProductsGrid(QWidget *parent = nullptr);
+
+    // Sets the column widths and appends the table's rows after those present.
+    // A closed table raises util::Error and leaves the grid as it was.
+    void PreencheGradeProdutos(const PriceTable &table, const QLocale &locale = QLocale());
+};
+
+} // namespace pricedata

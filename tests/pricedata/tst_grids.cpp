@@ -1,0 +1,81 @@
+// The products grid and the card grid: their start-up shape, the products
+// grid's fill from the price table and the card replies read off the grid.
+
+#include "FakeTerminalLibrary.h"
+#include "pricedata/CardGrid.h"
+#include "pricedata/ProductsGrid.h"
+#include "terminal/Replies.h"
+#include "util/Error.h"
+
+#include <QTest>
+
+using namespace pricedata;
+
+class TestGrids : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cardGridAtStart() {
+        CardGrid grid;
+        QCOMPARE(grid.objectName(), QStringLiteral("StringGrid2"));
+        QCOMPARE(grid.rowCount(), 5);
+        QCOMPARE(grid.columnCount(), 3);
+        QCOMPARE(grid.cell(0, 0), QStringLiteral("CardCode"));
+        QCOMPARE(grid.cell(0, 1), QStringLiteral("Client"));
+        QCOMPARE(grid.cell(0, 2), QStringLiteral("Bonus"));
+        QCOMPARE(grid.item(0, 0)->flags() & Qt::ItemIsEditable, Qt::ItemFlags());
+        for (int row = 1; row < 5; ++row)
+            QCOMPARE(grid.cell(row, 0), QString());
+    }
+
+    void cardRepliesReadTheGrid() {
+        CardGrid grid;
+        testing_support::FakeTerminalLibrary lib;
+        // As at every start: an empty code matches the first empty row.
+        terminal::AnswerCardCode(lib, grid, 4, QString());
+        grid.setCellText(3, 0, QStringLiteral("555"));
+        grid.setCellText(3, 1, QStringLiteral("João"));
+        grid.setCellText(3, 2, QStringLiteral("12 pontos"));
+        terminal::AnswerCardCode(lib, grid, 4, QStringLiteral("555"));
+        terminal::AnswerCardCode(lib, grid, 4, QStringLiteral("CardCode"));
+        QCOMPARE(lib.calls(), (QStringList{"bSendCardBonus(4,5)", "bSendCardBonus(4,5)",
+                                           "bSendCardNotFound(4)"}));
+        const auto sent = lib.sent();
+        QCOMPARE(sent[0].text1, QByteArray());
+        QCOMPARE(sent[0].text2, QByteArray());
+        QCOMPARE(sent[1].text1, QByteArray("Jo\xe3o"));
+        QCOMPARE(sent[1].text2, QByteArray("12 pontos"));
+    }
+
+    void productsGridFill() {
+        ProductsGrid grid;
+        QCOMPARE(grid.objectName(), QStringLiteral("GridProdutos"));
+        QCOMPARE(grid.rowCount(), 1);
+        QCOMPARE(grid.cellText(0, 0), QStringLiteral("BarCode"));
+        QVERIFY(grid.item(0, 0)->flags() & Qt::ItemIsEditable); // an ordinary row
+
+        PriceTable::Builder b;
+        b.add(12345000, "Feij\xe3o", "789", "1-Padr\xe3o");
+        b.add(0, "Brinde", "000", "1-Padr\xe3o");
+        const PriceTable table = b.finish();
+        grid.PreencheGradeProdutos(table, QLocale(QStringLiteral("pt_BR")));
+        QCOMPARE(grid.rowCount(), 3);
+        QCOMPARE(grid.cellText(0, 2), QStringLiteral("Price"));
+        QCOMPARE(grid.cellText(1, 0), QStringLiteral("789"));
+        QCOMPARE(grid.cellText(1, 1), QStringLiteral("Feijão"));
+        QCOMPARE(grid.cellText(1, 2), QStringLiteral("R$ 1234,50"));
+        QCOMPARE(grid.cellText(2, 2), QStringLiteral("R$ 0,00"));
+        QCOMPARE(grid.columnWidth(0), 100);
+        QCOMPARE(grid.columnWidth(1), 150);
+        QCOMPARE(grid.columnWidth(2), 60);
+        QCOMPARE(grid.rowHeight(1), 18);
+    }
+
+    void productsGridOfAClosedTableStaysAsItWas() {
+        ProductsGrid grid;
+        QVERIFY_THROWS_EXCEPTION(util::Error, grid.PreencheGradeProdutos(PriceTable::closed()));
+        QCOMPARE(grid.rowCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestGrids)
+#include "tst_grids.moc"
