@@ -52,6 +52,18 @@ QString comSeparadorFinal(const QString &pasta) {
     return limpa + separador;
 }
 
+// A file system root, or nothing at all: "C:\", "C:" or "\\" on Windows,
+// "/" or "//" on Linux.
+bool ehRaiz(const QString &pasta) {
+    const QString limpa = pasta.trimmed();
+#ifdef Q_OS_WIN
+    return limpa.size() < 2 || (limpa.size() <= 3 && (limpa.at(1) == u':' || limpa.at(1) == u'\\' ||
+                                                      limpa.at(1) == u'/'));
+#else
+    return limpa.isEmpty() || QDir::cleanPath(limpa) == QStringLiteral("/");
+#endif
+}
+
 // The position where the file name part of a path begins.
 qsizetype inicioDoNome(const QString &caminho) {
     qsizetype i = caminho.size();
@@ -186,9 +198,10 @@ bool TFuncDirArq::GravaArquivoTxt(const QString &VConteudo, const QString &VArq)
 }
 
 void TFuncDirArq::RemoveDir(quintptr hHandle, const QString &VPasta, bool VDelPastaRaiz) {
-    const QString pasta = TrocaUltimoCaractere(VPasta, separador, QString(), true);
-    if (pasta.isEmpty())
+    // Neither a root nor an empty path (the current folder) is ever emptied.
+    if (ehRaiz(VPasta))
         return;
+    const QString pasta = TrocaUltimoCaractere(VPasta, separador, QString(), true);
 #ifdef Q_OS_WIN
     std::wstring origem = pasta.toStdWString();
     if (!VDelPastaRaiz)
@@ -223,8 +236,8 @@ bool TFuncDirArq::DirValido(const QString &VPasta) {
 #ifdef Q_OS_WIN
     const bool raiz = VPasta.size() < 4;
 #else
-    // The Windows rule refuses C:\ and anything shorter; the Linux root is "/".
-    const bool raiz = VPasta.trimmed().isEmpty() || QDir::cleanPath(VPasta) == QStringLiteral("/");
+    // Windows refuses C:\ and anything shorter; on Linux the root is "/".
+    const bool raiz = ehRaiz(VPasta);
 #endif
     if (raiz) {
         dialogs::MostraErro(QStringLiteral("O diretório selecionado é inválido. A operação não "

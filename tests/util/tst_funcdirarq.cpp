@@ -170,12 +170,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("expected");
         QTest::addColumn<QString>("message");
         const QString missing = withSep(QDir::tempPath() + u"/nao-existe-5c1e"_qs);
-        QTest::newRow("root") << QDir::toNativeSeparators(QDir::rootPath()) << false
-                              << u"Houve um erro: O diretório selecionado é inválido. A operação "
-                                 "não pode ser salva na raiz. Você precisa informar um pasta."_qs;
-        QTest::newRow("empty") << "" << false
-                               << u"Houve um erro: O diretório selecionado é inválido. A operação "
-                                  "não pode ser salva na raiz. Você precisa informar um pasta."_qs;
+        const QString root = u"Houve um erro: O diretório selecionado é inválido. A operação "
+                             "não pode ser salva na raiz. Você precisa informar um pasta."_qs;
+        QTest::newRow("root") << QDir::toNativeSeparators(QDir::rootPath()) << false << root;
+        QTest::newRow("doubled separator") << native(u"\\\\"_qs) << false << root;
+        QTest::newRow("empty") << "" << false << root;
         QTest::newRow("missing") << missing << false
                                  << u"Houve um erro: O diretório "_qs + missing +
                                         u" não existe."_qs;
