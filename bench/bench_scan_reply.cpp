@@ -1,0 +1,244 @@
+// Scan to reply through the server's own chain: the price service on the
+// local Firebird server, the real terminal library, the 10 ms poller and the
+// bar-code reply, with simulated terminals scanning once a second each over
+// loopback. Measured twice in one run: with the table at rest, and while the
+// table is reloaded back to back on the worker thread (every reload swaps and
+// frees a whole table on the UI thread's side).
+//
+//   bench_scan_reply [--folder SYSTEM_FOLDER] [--seconds S] [--terminals N]
+//
+// Defaults: /var/tmp/ps-bench/Sistema/ (made with scripts/make-acervo.sh bench
+// 1000000 when missing), 60 s per phase, 50 terminals.
+
+#include "pricedata/PriceService.h"
+#include "terminal/DynamicTerminalLibrary.h"
+#include "terminal/EventPoller.h"
+#include "terminal/ReceivedLog.h"
+#include "terminal/Replies.h"
+#include "util/Error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace terminal;
+
+namespace {
+
+// Answers bar codes as the main window does; nothing else arrives here.
+class ReplyHandler final : public TerminalEventHandler {
+public:
+    ReplyHandler(TerminalLibrary &lib, pricedata::PriceService &prices)
+        : lib_(lib)
+        , prices_(prices) {}
+    long answered = 0;
+    void AnswerBarcode(int32_t terminal, const QString &code) override {
+        terminal::AnswerBarcode(lib_, *prices_.table(), terminal, code);
+        ++answered;
+    }
+    void AnswerCardCode(int32_t, const QString &) override {}
+    void ParamReceived(const TParamRec &) override {}
+    void UpdConfigReceived(const TUpdConfigRec &) override {}
+    void WlanConfigReceived(const TWlanConfigRec &) override {}
+    void MacAddrReceived(const TMacAddrRec &) override {}
+    void ConfigReceived(const TConfigRec &) override {}
+    void StartImageUpdate(int32_t) override {}
+
+private:
+    TerminalLibrary &lib_;
+    pricedata::PriceService &prices_;
+};
+
+// The longest gap between two ticks of a 1 ms timer on the UI thread.
+class StallWatch : public QObject {
+public:
+    StallWatch() {
+        timer_.setInterval(1);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longestMs = std::max(longestMs, double(since_.nsecsElapsed()) / 1e6);
+            since_.restart();
+        });
+    }
+    void start() {
+        longestMs = 0;
+        since_.start();
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+    double longestMs = 0;
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+};
+
+struct Options {
+    QString folder = QStringLiteral("/var/tmp/ps-bench/Sistema/");
+    int seconds = 60;
+    int terminals = 50;
+};
+
+Options parse(const QStringList &args) {
+    Options o;
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--folder"))
+            o.folder = args[i + 1] + QLatin1Char('/');
+        else if (args[i] == QLatin1String("--seconds"))
+            o.seconds = std::max(5, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--terminals"))
+            o.terminals = std::max(1, args[i + 1].toInt());
+    }
+    return o;
+}
+
+// Bar codes of the bench table (789 and the product number in 10 digits),
+// one in ten of them absent.
+QString writeCodes(const QString &path, qsizetype rows) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw util::Error(QStringLiteral("cannot write ") + path);
+    auto *random = QRandomGenerator::global();
+    for (int i = 0; i < 2000; ++i) {
+        const qint64 n = i % 10 == 9 ? rows + 1 + i : 1 + qint64(random->bounded(quint64(rows)));
+        f.write(QByteArray("789") + QByteArray::number(n).rightJustified(10, '0') + '\n');
+    }
+    return path;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const Options options = parse(app.arguments());
+    const QString binDir = qEnvironmentVariable("PS_BIN_DIR", app.applicationDirPath());
+    const QString sourceDir = QStringLiteral(PS_SOURCE_DIR);
+
+    if (!QFile::exists(options.folder + QStringLiteral("Dados/ACERVO.FDB"))) {
+        std::printf("making %s with 1,000,000 prices (a few minutes)...\n",
+                    qPrintable(options.folder));
+        std::fflush(stdout);
+        if (QProcess::execute(
+                sourceDir + QStringLiteral("/scripts/make-acervo.sh"),
+                {options.folder, QStringLiteral("bench"), QStringLiteral("1000000")}) != 0)
+            return 1;
+    }
+
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    qputenv("TERMLIB_PORT", QByteArray::number(port));
+
+    try {
+        pricedata::PriceService prices;
+        prices.VCon.FServer = QStringLiteral("127.0.0.1");
+        prices.VCon.FPorta = 3050;
+        prices.VCon.FTipoCon = pricedata::fcServidor;
+        prices.VCon.FUserFB = QStringLiteral("QNHFZRRFND");
+        prices.VCon.FPassUserFB = QStringLiteral("t58%h603");
+        prices.ConfiguraConexao(options.folder);
+        prices.setVFilialAtual(QStringLiteral("1"));
+        QElapsedTimer firstLoad;
+        firstLoad.start();
+        prices.AtualizaPrecosAndWait();
+        const qsizetype rows = prices.table()->size();
+        std::printf("price table: %lld rows, first load %.2f s\n", static_cast<long long>(rows),
+                    double(firstLoad.elapsed()) / 1000.0);
+
+        DynamicTerminalLibrary lib(
+            QDir(binDir).filePath(DynamicTerminalLibrary::defaultFileName()));
+        lib.vInitialize();
+        if (!lib.tc_startserver())
+            throw util::Error(QStringLiteral("the terminal library's server did not start"));
+
+        ReplyHandler handler(lib, prices);
+        StatusLamps lamps;
+        ReceivedLog log;
+        EventPoller poller(lib, handler, lamps, log);
+        QTimer timer2;
+        timer2.setInterval(10);
+        timer2.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer2, &QTimer::timeout, [&] { poller.Timer2Timer(); });
+        timer2.start();
+
+        // Back-to-back reloads while `reloading` is set.
+        bool reloading = false;
+        int reloads = 0;
+        QString loadError;
+        QObject::connect(&prices, &pricedata::PriceService::loadFinished,
+                         [&](const QString &error) {
+                             ++reloads;
+                             if (!error.isEmpty())
+                                 loadError = error;
+                             if (reloading)
+                                 QTimer::singleShot(0, &prices, [&] { prices.AtualizaPrecos(); });
+                         });
+
+        QTemporaryDir work;
+        const QString codes = writeCodes(work.filePath(QStringLiteral("codes.txt")), rows);
+        StallWatch stalls;
+
+        std::printf("scan to reply: %d terminals scanning once a second each, %d s per phase\n",
+                    options.terminals, options.seconds);
+        for (const bool withReloads : {false, true}) {
+            reloading = withReloads;
+            reloads = 0;
+            handler.answered = 0;
+            if (withReloads)
+                prices.AtualizaPrecos();
+            QProcess sim;
+            sim.setProgram(QDir(binDir).filePath(QStringLiteral("terminal-sim")));
+            sim.setArguments({QStringLiteral("load"), QStringLiteral("--port"),
+                              QString::number(port), QStringLiteral("--terminals"),
+                              QString::number(options.terminals), QStringLiteral("--rate"),
+                              QString::number(options.terminals), QStringLiteral("--duration"),
+                              QString::number(options.seconds), QStringLiteral("--codes"), codes,
+                              QStringLiteral("--pictures"), work.path()});
+            sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            sim.start();
+            if (!sim.waitForStarted())
+                throw util::Error(QStringLiteral("terminal-sim: ") + sim.errorString());
+            stalls.start();
+            QEventLoop loop;
+            QObject::connect(&sim, &QProcess::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+            stalls.stop();
+            reloading = false;
+            // Let a reload still running end before the next phase.
+            while (prices.isLoading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+
+            std::printf("\n%s\n", withReloads ? "during back-to-back reloads of the whole table"
+                                              : "table at rest");
+            for (const QByteArray &line : sim.readAllStandardOutput().split('\n'))
+                if (!line.isEmpty())
+                    std::printf("  %s\n", line.constData());
+            std::printf("  answered by the server %ld, reloads finished %d, longest UI-thread "
+                        "gap %.1f ms\n",
+                        handler.answered, reloads, stalls.longestMs);
+            std::fflush(stdout);
+        }
+        std::printf("\ngoal: p99 <= 12 ms, none unanswered\n");
+        if (!loadError.isEmpty()) {
+            std::printf("a reload failed: %s\n", qPrintable(loadError));
+            return 1;
+        }
+    } catch (const util::Error &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
