@@ -11,8 +11,29 @@ namespace pricedata {
 
 namespace {
 
-std::size_t hashCode(QByteArrayView code) {
-    return qHashBits(code.data(), static_cast<std::size_t>(code.size()), 0);
+// Index slots: the row + 1 in the low bits (0 marks a free slot) and a few
+// bits of the code's hash above them, so a probe compares texts only when
+// those bits agree.
+constexpr unsigned rowBits = 25;
+constexpr std::uint32_t rowMask = (1u << rowBits) - 1;
+constexpr std::size_t maxRows = rowMask - 1;
+
+std::uint64_t hashCode(QByteArrayView code) {
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a, then a full mix
+    for (char c : code) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+std::uint32_t tagOf(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> (64 - (32 - rowBits))) << rowBits;
 }
 
 template <typename T> std::size_t bytesOf(const std::vector<T> &v) {
@@ -86,36 +107,43 @@ qsizetype PriceTable::find(QStringView code) const {
 qsizetype PriceTable::findBytes(QByteArrayView code) const {
     if (index_.empty())
         return -1;
+    const std::uint64_t hash = hashCode(code);
+    const std::uint32_t tag = tagOf(hash);
     const std::size_t mask = index_.size() - 1;
-    for (std::size_t slot = hashCode(code) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = index_[slot];
         if (entry == 0)
             return -1;
-        if (barcodeBytes(entry - 1) == code)
-            return entry - 1;
+        const qsizetype row = (entry & rowMask) - 1;
+        if ((entry & ~rowMask) == tag && barcodeBytes(row) == code)
+            return row;
     }
 }
 
-void PriceTable::insertIndex(std::uint32_t row) {
-    const QByteArrayView code = barcodeBytes(row);
-    const std::size_t mask = index_.size() - 1;
-    for (std::size_t slot = hashCode(code) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = index_[slot];
-        if (entry == 0) {
-            index_[slot] = row + 1;
-            return;
+void PriceTable::buildIndex() {
+    const std::size_t rows = prices_.size();
+    if (rows == 0)
+        return;
+    std::size_t capacity = 1024;
+    while (capacity < rows * 2)
+        capacity *= 2;
+    index_.assign(capacity, 0);
+    const std::size_t mask = capacity - 1;
+    // Rows go in in database order, so the first row of a code keeps the slot.
+    for (std::size_t r = 0; r < rows; ++r) {
+        const QByteArrayView code = barcodeBytes(static_cast<qsizetype>(r));
+        const std::uint64_t hash = hashCode(code);
+        const std::uint32_t tag = tagOf(hash);
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t entry = index_[slot];
+            if (entry == 0) {
+                index_[slot] = tag | static_cast<std::uint32_t>(r + 1);
+                break;
+            }
+            if ((entry & ~rowMask) == tag && barcodeBytes((entry & rowMask) - 1) == code)
+                break;
         }
-        if (barcodeBytes(entry - 1) == code)
-            return; // the first row with this code keeps answering
     }
-}
-
-void PriceTable::growIndex() {
-    std::vector<std::uint32_t> old = std::move(index_);
-    index_.assign(old.empty() ? 1024 : old.size() * 2, 0);
-    for (std::uint32_t entry : old)
-        if (entry != 0)
-            insertIndex(entry - 1);
 }
 
 std::size_t PriceTable::memoryBytes() const {
@@ -143,8 +171,7 @@ void PriceTableBuilder::add(qint64 price, QByteArrayView description, QByteArray
                             QByteArrayView table) {
     const std::size_t row = t_.prices_.size();
     const std::size_t textBytes = static_cast<std::size_t>(barcode.size() + description.size());
-    if (row >= std::numeric_limits<std::uint32_t>::max() - 1 ||
-        barcode.size() > std::numeric_limits<std::uint16_t>::max() ||
+    if (row >= maxRows || barcode.size() > std::numeric_limits<std::uint16_t>::max() ||
         t_.arena_.size() + textBytes > std::numeric_limits<std::uint32_t>::max())
         throw util::Error(QStringLiteral("A tabela de preços é grande demais para a memória."));
 
@@ -167,10 +194,6 @@ void PriceTableBuilder::add(qint64 price, QByteArrayView description, QByteArray
     t_.arena_.insert(t_.arena_.end(), barcode.begin(), barcode.end());
     t_.arena_.insert(t_.arena_.end(), description.begin(), description.end());
     t_.textStart_.push_back(static_cast<std::uint32_t>(t_.arena_.size()));
-
-    if ((row + 1) * 2 > t_.index_.size())
-        t_.growIndex();
-    t_.insertIndex(static_cast<std::uint32_t>(row));
 }
 
 PriceTable PriceTableBuilder::finish() {
@@ -180,6 +203,7 @@ PriceTable PriceTableBuilder::finish() {
     shrink(t_.tableOf_);
     shrink(t_.arena_);
     shrink(t_.tables_);
+    t_.buildIndex();
     PriceTable done = std::move(t_);
     reset();
     return done;

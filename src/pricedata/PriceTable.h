@@ -54,8 +54,7 @@ public:
 
 private:
     friend class PriceTableBuilder;
-    void insertIndex(std::uint32_t row);
-    void growIndex();
+    void buildIndex();
     qsizetype findBytes(QByteArrayView code) const;
 
     bool open_ = false;
@@ -69,7 +68,7 @@ private:
     std::vector<std::uint16_t> tableOf_;
     std::vector<char> arena_;
     std::vector<QByteArray> tables_;
-    // Open addressing over the bar codes: row + 1, 0 for an empty slot.
+    // Open addressing over the bar codes, built once the rows are in.
     std::vector<std::uint32_t> index_;
 };
 
