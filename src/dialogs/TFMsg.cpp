@@ -91,7 +91,6 @@ TFMsg::TFMsg(QWidget *parent)
     Cabecalho->setFonteLegenda(fonte(QStringLiteral("Verdana"), 13, true));
     Cabecalho->setTopoLegenda(5);
     Cabecalho->setCursor(Qt::SizeAllCursor);
-    Cabecalho->installEventFilter(this);
 
     const auto holder = [this](const char *nome, quint32 rgb) {
         auto *l = new QLabel(Cabecalho);
@@ -108,7 +107,7 @@ TFMsg::TFMsg(QWidget *parent)
     PanelFundo = new QWidget(this);
     PanelFundo->setObjectName(QStringLiteral("PanelFundo"));
     PanelFundo->setAutoFillBackground(true);
-    PanelFundo->setFocusPolicy(Qt::StrongFocus);
+    PanelFundo->setFocusPolicy(Qt::NoFocus);
 
     MemoMensagem = new QTextEdit(PanelFundo);
     MemoMensagem->setObjectName(QStringLiteral("MemoMensagem"));
@@ -121,7 +120,6 @@ TFMsg::TFMsg(QWidget *parent)
     MemoMensagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoMensagem->setTabStopDistance(32);
-    MemoMensagem->viewport()->installEventFilter(this);
     connect(MemoMensagem, &QTextEdit::textChanged, this, &TFMsg::CalculaAlturaTexto);
 
     PanelCompoParaRetorno = new QWidget(PanelFundo);
@@ -133,14 +131,12 @@ TFMsg::TFMsg(QWidget *parent)
     EditValorToRetorno->setFont(fonte(QStringLiteral("MS Sans Serif"), 13));
     EditValorToRetorno->setCores(cor(cores::FundoValor), Qt::black);
     EditValorToRetorno->resize(200, 23);
-    EditValorToRetorno->installEventFilter(this);
 
     ComboBoxToRetorno = new QComboBox(PanelCompoParaRetorno);
     ComboBoxToRetorno->setObjectName(QStringLiteral("ComboBoxToRetorno"));
     ComboBoxToRetorno->setEditable(false);
     ComboBoxToRetorno->setFont(fonte(QStringLiteral("MS Sans Serif"), 13));
     ComboBoxToRetorno->resize(145, 23);
-    ComboBoxToRetorno->installEventFilter(this);
 
     MaskEditDataToRetorno = new QLineEdit(PanelCompoParaRetorno);
     MaskEditDataToRetorno->setObjectName(QStringLiteral("MaskEditDataToRetorno"));
@@ -151,7 +147,6 @@ TFMsg::TFMsg(QWidget *parent)
         QStringLiteral("QLineEdit { background-color: %1; color: black; }")
             .arg(cor(cores::FundoData).name()));
     MaskEditDataToRetorno->resize(71, 23);
-    MaskEditDataToRetorno->installEventFilter(this);
 
     ImagePassChar = new TIconeOlho(PanelCompoParaRetorno);
     ImagePassChar->setObjectName(QStringLiteral("ImagePassChar"));
@@ -193,7 +188,6 @@ TFMsg::TFMsg(QWidget *parent)
     LabelAcionaSuporte->setAlignment(Qt::AlignCenter);
     LabelAcionaSuporte->setCursor(Qt::PointingHandCursor);
     pinta(LabelAcionaSuporte, QPalette::WindowText, cor(cores::LinkSuporte));
-    LabelAcionaSuporte->installEventFilter(this);
 
     Rodape = new TPainelGradiente(TPainelGradiente::Vertical, PanelRodape);
     Rodape->setObjectName(QStringLiteral("Rodape"));
@@ -218,6 +212,14 @@ TFMsg::TFMsg(QWidget *parent)
     TimerFechaAuto->setObjectName(QStringLiteral("TimerFechaAuto"));
     TimerFechaAuto->setInterval(1000);
     connect(TimerFechaAuto, &QTimer::timeout, this, &TFMsg::TimerFechaAutoTimer);
+
+    // Every part exists before the first event reaches the filter.
+    for (QObject *observado :
+         {static_cast<QObject *>(Cabecalho), static_cast<QObject *>(MemoMensagem->viewport()),
+          static_cast<QObject *>(EditValorToRetorno), static_cast<QObject *>(ComboBoxToRetorno),
+          static_cast<QObject *>(MaskEditDataToRetorno),
+          static_cast<QObject *>(LabelAcionaSuporte)})
+        observado->installEventFilter(this);
 
     arrumaLayout();
 }
@@ -677,22 +679,20 @@ bool TFMsg::eventFilter(QObject *objeto, QEvent *evento) {
         return false;
     }
     if (objeto == Cabecalho) {
-        auto *mouse = static_cast<QMouseEvent *>(evento);
-        switch (tipo) {
-        case QEvent::MouseButtonPress:
-            VCapturando = true;
-            VPosMouse = mouse->position().toPoint();
-            return true;
-        case QEvent::MouseMove:
-            if (VCapturando)
-                move(pos() + mouse->position().toPoint() - VPosMouse);
-            return true;
-        case QEvent::MouseButtonRelease:
-            VCapturando = false;
-            return true;
-        default:
+        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseMove &&
+            tipo != QEvent::MouseButtonRelease)
             return false;
+        const QPoint ponto = static_cast<QMouseEvent *>(evento)->position().toPoint();
+        if (tipo == QEvent::MouseButtonPress) {
+            VCapturando = true;
+            VPosMouse = ponto;
+        } else if (tipo == QEvent::MouseMove) {
+            if (VCapturando)
+                move(pos() + ponto - VPosMouse);
+        } else {
+            VCapturando = false;
         }
+        return true;
     }
     return QDialog::eventFilter(objeto, evento);
 }

@@ -76,29 +76,29 @@ public:
     void done(int resultado) override;
 
     // The window's parts, named as the controls they are.
-    TPainelGradiente *Cabecalho;
-    QLabel *BotImgEstatica;
-    QLabel *BotImgMouseMove;
-    QLabel *BotImgEstatica2;
-    QLabel *BotImgMouseMove2;
-    QWidget *PanelFundo;
-    QTextEdit *MemoMensagem;
-    QWidget *PanelCompoParaRetorno;
-    TMeuEdit *EditValorToRetorno;
-    QComboBox *ComboBoxToRetorno;
-    QLineEdit *MaskEditDataToRetorno;
-    TIconeOlho *ImagePassChar;
-    QLabel *LabelCapsLockLigado;
-    QLabel *LabelPressioneQQTeclaParaContinuar;
-    QLabel *LabelVersaoEOutrasInf;
-    QWidget *PanelRodape;
-    QWidget *JvGradientAcionaSuporte;
-    QLabel *LabelAcionaSuporte;
-    TPainelGradiente *Rodape;
-    TBotaoFace *BotUm;
-    TBotaoFace *BotDois;
-    TBotaoFace *BotTres;
-    QTimer *TimerFechaAuto;
+    TPainelGradiente *Cabecalho = nullptr;
+    QLabel *BotImgEstatica = nullptr;
+    QLabel *BotImgMouseMove = nullptr;
+    QLabel *BotImgEstatica2 = nullptr;
+    QLabel *BotImgMouseMove2 = nullptr;
+    QWidget *PanelFundo = nullptr;
+    QTextEdit *MemoMensagem = nullptr;
+    QWidget *PanelCompoParaRetorno = nullptr;
+    TMeuEdit *EditValorToRetorno = nullptr;
+    QComboBox *ComboBoxToRetorno = nullptr;
+    QLineEdit *MaskEditDataToRetorno = nullptr;
+    TIconeOlho *ImagePassChar = nullptr;
+    QLabel *LabelCapsLockLigado = nullptr;
+    QLabel *LabelPressioneQQTeclaParaContinuar = nullptr;
+    QLabel *LabelVersaoEOutrasInf = nullptr;
+    QWidget *PanelRodape = nullptr;
+    QWidget *JvGradientAcionaSuporte = nullptr;
+    QLabel *LabelAcionaSuporte = nullptr;
+    TPainelGradiente *Rodape = nullptr;
+    TBotaoFace *BotUm = nullptr;
+    TBotaoFace *BotDois = nullptr;
+    TBotaoFace *BotTres = nullptr;
+    QTimer *TimerFechaAuto = nullptr;
 
 public Q_SLOTS:
     // One countdown second of Sucesso.

@@ -2,6 +2,7 @@
 
 #include "TRegrasPedido.h"
 
+#include <QFocusEvent>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -64,10 +65,16 @@ void TMeuEdit::setCores(const QColor &fundo, const QColor &texto) {
 void TMeuEdit::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);
     formataValor();
+    // Entered from the keyboard or by the window, the value is selected so
+    // typing replaces it; a click places the cursor where it lands.
+    if (event->reason() != Qt::MouseFocusReason)
+        selectAll();
 }
 
 void TMeuEdit::focusOutEvent(QFocusEvent *event) {
-    formataValor();
+    // The window losing the focus, or a pop-up opening, does not leave the field.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        formataValor();
     QLineEdit::focusOutEvent(event);
 }
 
@@ -75,8 +82,10 @@ void TMeuEdit::formataValor() {
     if (tipo_ != wbrNumeric)
         return;
     const QLocale local;
-    setText(
-        TRegrasPedido::formataNumero(TRegrasPedido::lerDecimal(text(), local), formato_, local));
+    const QString formatado =
+        TRegrasPedido::formataNumero(TRegrasPedido::lerDecimal(text(), local), formato_, local);
+    if (formatado != text())
+        setText(formatado);
 }
 
 void TMeuEdit::aplicaEstilo() {

@@ -1,7 +1,8 @@
 #pragma once
 // The message dialog's value field: a single-line edit for free text, decimal
 // numbers or whole numbers, with a display format for decimals, a settable
-// mask character and its own colours.
+// mask character and its own colours. Entering it other than by a click
+// selects its whole text, so typing replaces the value shown.
 
 #include <QColor>
 #include <QLineEdit>
