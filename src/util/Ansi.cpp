@@ -7,8 +7,22 @@
 
 namespace util {
 
+namespace {
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
 QString fromAnsi(QByteArrayView bytes)
 {
+    // windows-1252 agrees with ASCII below 0x80, so plain ASCII needs no
+    // codec; looking one up costs far more than the copy.
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder("windows-1252");
     return decoder.decode(bytes);
 }
