@@ -93,9 +93,12 @@ void TFPrincipal::buildWindow() {
     consoleLayout->setContentsMargins(4, 4, 4, 4);
     ListBConec = new QListWidget(Console);
     ListBConec->setObjectName(QStringLiteral("ListBConec"));
-    ListBConec->setFixedWidth(150);
+    ListBConec->setFixedWidth(130);
     PageControl1 = new QTabWidget(Console);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // All seven tabs in view at once, as on the console's fixed width.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     TabSheet4 = tabPage(PageControl1, "TabSheet4", QStringLiteral("Received"));
     TabSheet1 = tabPage(PageControl1, "TabSheet1", QStringLiteral("Products"));
     TabSheet2 = tabPage(PageControl1, "TabSheet2", QStringLiteral("Messages"));
@@ -197,8 +200,8 @@ void TFPrincipal::FormCreate() {
     if (loadLibrary()) {
         library_->vInitialize();
         const auto version = static_cast<uint32_t>(library_->dll_version());
-        appendLog(
-            QStringLiteral("DLL Version: %1").arg(version, 8, 16, QLatin1Char('0')).toUpper());
+        appendLog(QStringLiteral("DLL Version: ") +
+                  QStringLiteral("%1").arg(version, 8, 16, QLatin1Char('0')).toUpper());
         startServer();
     }
     Timer1->start();
