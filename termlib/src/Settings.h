@@ -14,7 +14,7 @@ struct Settings {
     int helloTimeoutSeconds = 10;     // a connection must say hello within this time
     int keepAliveTimeoutSeconds = 10; // a keep-alive unanswered this long drops the terminal
     int queueLimit = 64;              // pending items per terminal and kind
-    int sendQueueKiB = 256;           // unsent bytes per terminal before it counts as stalled
+    int sendQueueKiB = 512;           // unsent bytes held for one terminal; beyond, it is dropped
 };
 
 // Applies the [Server] section of an INI text. Keys and section names are

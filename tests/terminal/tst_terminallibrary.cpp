@@ -56,6 +56,24 @@ private Q_SLOTS:
         QCOMPARE(lib.iTypeTerm(3), 2);
     }
 
+    void ourOwnLibraryLoads()
+    {
+        DynamicTerminalLibrary lib(binPath(DynamicTerminalLibrary::defaultFileName()));
+        lib.vInitialize();
+        QCOMPARE(static_cast<uint32_t>(lib.dll_version()), 0x01000000u);
+        TTABSOCK table;
+        table.NumSockConec = 7;
+        QVERIFY(lib.GetTabConectados(table, 1));
+        QCOMPARE(table.NumSockConec, 0);
+        char text[TL_ADDRESS_SIZE] = {};
+        const unsigned char address[4] = {10, 1, 2, 3};
+        uint32_t raw;
+        std::memcpy(&raw, address, 4);
+        QVERIFY(lib.TCinet_ntoa(raw, text));
+        QCOMPARE(QByteArray(text), QByteArray("10.1.2.3"));
+        QVERIFY(!lib.bSendCheckLive(5)); // no terminal connected
+    }
+
     void failuresNameWhatIsMissing_data()
     {
         QTest::addColumn<QString>("path");
