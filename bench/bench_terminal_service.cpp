@@ -5,7 +5,7 @@
 //
 //   bench_terminal_service [--seconds S] [--terminals N,N,...] [--ticks K]
 //
-// Defaults: 60 s for each of 0, 100 and 1022 terminals; 300 monitor ticks
+// Defaults: 60 s for each of 0, 100 and 1022 terminals; 100 monitor ticks
 // timed with the last count.
 
 #include "terminal/ConnectedTerminalMonitor.h"
@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +65,48 @@ void runEvents(int ms) {
     loop.exec();
 }
 
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// Times monitor ticks one every 100 ms, as far apart as the library needs to
+// have sent the previous keep-alives. The cost of the keep-alives on the
+// library's own thread shows in the process's CPU beyond an equal stretch
+// without ticks.
+void timeMonitorTicks(ConnectedTerminalMonitor &monitor, int ticks) {
+    constexpr int PaceMs = 100;
+    double idle = cpuSeconds();
+    for (int i = 0; i < ticks; ++i)
+        runEvents(PaceMs);
+    idle = cpuSeconds() - idle;
+
+    std::vector<double> us;
+    us.reserve(static_cast<size_t>(ticks));
+    double uiCpu = 0;
+    double all = cpuSeconds();
+    for (int i = 0; i < ticks; ++i) {
+        const double threadBefore = threadCpuSeconds();
+        QElapsedTimer one;
+        one.start();
+        monitor.Timer1Timer();
+        us.push_back(static_cast<double>(one.nsecsElapsed()) / 1000.0);
+        uiCpu += threadCpuSeconds() - threadBefore;
+        runEvents(PaceMs);
+    }
+    all = cpuSeconds() - all;
+
+    std::sort(us.begin(), us.end());
+    const double mean = std::accumulate(us.begin(), us.end(), 0.0) / static_cast<double>(us.size());
+    std::printf("\nmonitor tick with %lld listed terminals, %d ticks %d ms apart:\n"
+                "  wall: min %.0f us, median %.0f us, mean %.0f us, p95 %.0f us, max %.0f us\n"
+                "  cpu per tick: %.0f us on the calling thread, %.0f us for the whole process\n",
+                static_cast<long long>(monitor.lines().size()), ticks, PaceMs, us.front(),
+                us[us.size() / 2], mean, us[us.size() * 95 / 100], us.back(), uiCpu * 1e6 / ticks,
+                (all - idle) * 1e6 / ticks);
+}
+
 int connectedNow(TerminalLibrary &lib) {
     TTABSOCK table{};
     lib.GetTabConectados(table, 1);
@@ -85,7 +128,7 @@ bool waitForConnected(TerminalLibrary &lib, int count, int limitMs) {
 struct Options {
     int seconds = 60;
     QList<int> terminals{0, 100, 1022};
-    int ticks = 300;
+    int ticks = 100;
 };
 
 Options parse(const QStringList &args) {
@@ -188,26 +231,8 @@ int main(int argc, char **argv) {
                         pollerTicks, handler.events);
             std::fflush(stdout);
 
-            if (count == options.terminals.back()) {
-                std::vector<double> us;
-                us.reserve(static_cast<size_t>(options.ticks));
-                const double cpuTicksBefore = cpuSeconds();
-                for (int i = 0; i < options.ticks; ++i) {
-                    QElapsedTimer one;
-                    one.start();
-                    monitor.Timer1Timer();
-                    us.push_back(one.nsecsElapsed() / 1000.0);
-                }
-                const double cpuTicks = cpuSeconds() - cpuTicksBefore;
-                std::sort(us.begin(), us.end());
-                const double mean = std::accumulate(us.begin(), us.end(), 0.0) / us.size();
-                std::printf("\nmonitor tick with %lld listed terminals, %d ticks: "
-                            "min %.0f us, median %.0f us, mean %.0f us, p95 %.0f us, max %.0f "
-                            "us; cpu %.0f us per tick\n",
-                            static_cast<long long>(monitor.lines().size()), options.ticks,
-                            us.front(), us[us.size() / 2], mean, us[us.size() * 95 / 100],
-                            us.back(), cpuTicks * 1e6 / options.ticks);
-            }
+            if (count == options.terminals.back())
+                timeMonitorTicks(monitor, options.ticks);
             if (sim) {
                 sim->kill();
                 sim->waitForFinished();
