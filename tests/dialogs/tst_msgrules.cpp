@@ -188,7 +188,7 @@ private Q_SLOTS:
         QTest::newRow("date 30/12/1899") << tfData << "30/12/1899" << false;
         QTest::newRow("date 31/12/1899") << tfData << "31/12/1899" << true;
         QTest::newRow("date impossible") << tfData << "31/02/2024" << false;
-        QTest::newRow("kind out of range") << TFormatoPedidoInformacao(9) << "x" << false;
+        QTest::newRow("kind out of range") << TFormatoPedidoInformacao(7) << "x" << false;
     }
 
     void aceita() {
