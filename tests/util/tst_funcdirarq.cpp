@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(path), QByteArray("a\xe7\xe3o\nlinha\r\n"));
     }
 
-    void gravaArquivoTxtRaisesAndKeepsTheOldFile() {
+    void gravaArquivoTxtRaisesAndLeavesWhatWasThere() {
         QTemporaryDir dir;
         const QString tooLong = dir.filePath(QString(260 - dir.path().size() - 1, u'x'));
         QCOMPARE(tooLong.size(), 260);
