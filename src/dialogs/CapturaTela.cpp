@@ -2,6 +2,7 @@
 
 #include "MostraErro.h"
 #include "util/AtomicFile.h"
+#include "util/Error.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -20,14 +21,12 @@ void CapturaTela(bool paraAreaTransferencia, const QString &arquivo) {
         return;
     }
     QScreen *tela = QGuiApplication::primaryScreen();
-    if (!tela)
-        return;
-    const QImage imagem = tela->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-
+    const QImage imagem = tela ? tela->grabWindow(0).toImage() : QImage();
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "JPG", 90);
+    if (imagem.isNull() || !imagem.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", 90))
+        throw util::Error(QStringLiteral("Não foi possível copiar a tela para o print."));
     buffer.close();
 
     if (!arquivo.isEmpty())

@@ -8,8 +8,8 @@ namespace dialogs {
 
 // `arquivo` may be empty (no file). When it names a file that exists and
 // cannot be removed, the operator is told it seems open and nothing is
-// printed. A file is replaced whole or not at all; a failed write raises
-// util::Error.
+// printed. A file is replaced whole or not at all. A screen that cannot be
+// copied, or a failed write, raises util::Error.
 void CapturaTela(bool paraAreaTransferencia, const QString &arquivo);
 
 } // namespace dialogs

@@ -1,5 +1,7 @@
 #include "TMedidasMsg.h"
 
+#include "ContaOcorrencias.h"
+
 #include <array>
 #include <utility>
 
@@ -34,7 +36,7 @@ int TMedidasMsg::passoLargura(qsizetype comprimento) {
 }
 
 int TMedidasMsg::quebrasDeLinha(const QString &mensagem) {
-    return int(mensagem.count(QLatin1Char('\n')));
+    return ContaOcorrencias(QStringLiteral("\n"), mensagem);
 }
 
 int TMedidasMsg::largura(const QString &mensagem) {
