@@ -693,21 +693,36 @@ private Q_SLOTS:
         QVERIFY(aberta);
     }
 
-    // A print file that cannot be replaced is reported and nothing is printed;
-    // the dialog still closes with "retry".
-    void printArquivoPreso() {
-        testing_support::RecordingMessages caixas;
+    // A print that cannot be saved is reported, once, and the dialog still
+    // closes with "retry": a file held open is named in the plain error box,
+    // a failed write reaches the error report.
+    void printFalha_data() {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QString>("relato");
         const QString preso = pasta_.filePath(QStringLiteral("preso.jpg"));
-        QVERIFY(QDir().mkpath(preso + QStringLiteral("/dentro")));
+        QTest::newRow("file held open")
+            << preso
+            << QStringLiteral(
+                   "Houve um erro: Não foi possível gerar o print. Parece que o arquivo ") +
+                   preso + QStringLiteral(" está aberto.");
+        const QString semPasta = pasta_.filePath(QStringLiteral("nao-existe/print.jpg"));
+        QTest::newRow("folder missing")
+            << semPasta << QStringLiteral("Não foi possível gravar o arquivo ") + semPasta;
+    }
+
+    void printFalha() {
+        QFETCH(QString, arquivo);
+        QFETCH(QString, relato);
+        testing_support::RecordingMessages caixas;
+        QVERIFY(QDir().mkpath(pasta_.filePath(QStringLiteral("preso.jpg/dentro"))));
         dlg_->VMostraLinkSuporte = true;
-        dlg_->VFilePrintScreen = preso;
+        dlg_->VFilePrintScreen = arquivo;
         aoMostrar([&] { QTest::mouseClick(dlg_->LabelAcionaSuporte, Qt::LeftButton); });
-        dlg_->Erro(QStringLiteral("Falhou."));
-        QCOMPARE(caixas.shown,
-                 QStringList{QStringLiteral("Houve um erro: Não foi possível gerar o print. Parece "
-                                            "que o arquivo ") +
-                             preso + QStringLiteral(" está aberto.")});
-        QVERIFY(!dlg_->isVisible());
+        QVERIFY(!dlg_->ConfirmacaoSimples(QStringLiteral("Sair?"), QStringLiteral("Sim"),
+                                          QStringLiteral("Não")));
+        QCOMPARE(caixas.shown.size(), 1);
+        QVERIFY2(caixas.shown.first().contains(relato), qPrintable(caixas.shown.first()));
+        QVERIFY(!QFile::exists(pasta_.filePath(QStringLiteral("nao-existe"))));
     }
 
     void faces_data() {
