@@ -58,19 +58,26 @@ double nsPerLookup(const std::vector<QByteArray> &codes, std::size_t batch, Find
 
 int main() {
     const long long rows = 1000000;
+    std::vector<QByteArray> codes, descriptions;
+    for (long long i = 1; i <= rows; ++i) {
+        codes.push_back(codeOf(i));
+        descriptions.push_back("Produto de teste " + QByteArray::number(i).rightJustified(7, '0') +
+                               " embalagem 500 g");
+    }
     const long before = rssKiB();
     PriceTable table;
+    const auto buildStart = Clock::now();
     {
         pricedata::PriceTableBuilder b;
-        for (long long i = 1; i <= rows; ++i) {
-            const QByteArray description = "Produto de teste " +
-                                           QByteArray::number(i).rightJustified(7, '0') +
-                                           " embalagem 500 g";
-            b.add(i * 100, description, codeOf(i), "1-VAREJO MATRIZ");
-        }
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            b.add(static_cast<qint64>(i) * 100, descriptions[i], codes[i], "1-VAREJO MATRIZ");
         table = b.finish();
     }
+    const double buildMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count();
     const long after = rssKiB();
+    codes = {};
+    descriptions = {};
 
     std::mt19937_64 rng(42);
     std::uniform_int_distribution<long long> any(1, rows);
@@ -100,6 +107,7 @@ int main() {
 
     std::printf("price table lookup, %lld rows (13-digit codes, 40-character descriptions)\n",
                 rows);
+    std::printf("  building the table and its index: %.0f ms\n", buildMs);
     std::printf("  index: median %8.0f ns per hit, %8.0f ns per miss\n", hit, miss);
     std::printf("  linear scan: median %8.0f ns per hit, %8.0f ns per miss\n", scanHit, scanMiss);
     std::printf("  memory: %.1f bytes per row counted by the table (goal <= 96), "
