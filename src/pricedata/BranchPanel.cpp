@@ -15,20 +15,20 @@
 
 namespace pricedata {
 
-BranchPanel::BranchPanel(PriceService &prices, const QString &systemFolder, QWidget *parent)
-    : BranchPanel(std::make_unique<PriceServiceBranches>(prices), nullptr, systemFolder, parent) {
+BranchPanel::BranchPanel(PriceService &prices, QWidget *parent)
+    : BranchPanel(std::make_unique<PriceServiceBranches>(prices), nullptr, parent) {
     connect(&prices, &PriceService::LabelTabPrecosChanged, LabelTabPrecos, &QLabel::setText);
     LabelTabPrecos->setText(prices.LabelTabPrecos());
 }
 
-BranchPanel::BranchPanel(BranchDatabase &database, const QString &systemFolder, QWidget *parent)
-    : BranchPanel(nullptr, &database, systemFolder, parent) {}
+BranchPanel::BranchPanel(BranchDatabase &database, QWidget *parent)
+    : BranchPanel(nullptr, &database, parent) {}
 
 BranchPanel::BranchPanel(std::unique_ptr<BranchDatabase> own, BranchDatabase *database,
-                         const QString &systemFolder, QWidget *parent)
+                         QWidget *parent)
     : QFrame(parent)
     , ownDatabase_(std::move(own))
-    , selection_(database ? *database : *ownDatabase_, systemFolder,
+    , selection_(database ? *database : *ownDatabase_,
                  [this](const QString &filial) { EditFilial->setText(filial); }) {
     build();
 }
@@ -105,8 +105,8 @@ void BranchPanel::build() {
     column->addWidget(Panel2);
 }
 
-QString BranchPanel::LeFilialAtual() {
-    return selection_.LeFilialAtual();
+QString BranchPanel::LeFilialAtual(const QString &systemFolder) {
+    return selection_.LeFilialAtual(systemFolder);
 }
 
 void BranchPanel::EditFilialExit() {

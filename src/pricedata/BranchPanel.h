@@ -19,15 +19,17 @@ class PriceService;
 class BranchPanel : public QFrame {
     Q_OBJECT
 public:
-    // The running server's panel: the branch handlers talk to `prices`.
-    BranchPanel(PriceService &prices, const QString &systemFolder, QWidget *parent = nullptr);
+    // The running server's panel: the branch handlers talk to `prices`, and
+    // the price-table label follows it.
+    explicit BranchPanel(PriceService &prices, QWidget *parent = nullptr);
     // A panel over another database (tests).
-    BranchPanel(BranchDatabase &database, const QString &systemFolder, QWidget *parent = nullptr);
+    explicit BranchPanel(BranchDatabase &database, QWidget *parent = nullptr);
     ~BranchPanel() override;
 
-    // Start-up: reads the current branch from DadosDiversos.ini into the
-    // price data and the branch field; returns it.
-    QString LeFilialAtual();
+    // Start-up, before the panel is used: fixes the system folder (ending with
+    // a separator) and reads the current branch from its DadosDiversos.ini
+    // into the price data and the branch field; returns it.
+    QString LeFilialAtual(const QString &systemFolder);
 
     QLabel *Label1 = nullptr;
     QLabel *LabelAviso = nullptr;
@@ -45,8 +47,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    BranchPanel(std::unique_ptr<BranchDatabase> own, BranchDatabase *database,
-                const QString &systemFolder, QWidget *parent);
+    BranchPanel(std::unique_ptr<BranchDatabase> own, BranchDatabase *database, QWidget *parent);
     void build();
 
     std::unique_ptr<BranchDatabase> ownDatabase_;

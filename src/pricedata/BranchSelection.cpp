@@ -14,17 +14,17 @@ const QString DefaultBranch = QStringLiteral("1");
 
 } // namespace
 
-BranchSelection::BranchSelection(BranchDatabase &database, QString systemFolder,
+BranchSelection::BranchSelection(BranchDatabase &database,
                                  std::function<void(const QString &)> showBranch)
     : database_(database)
-    , systemFolder_(std::move(systemFolder))
     , showBranch_(std::move(showBranch)) {}
 
 QString BranchSelection::iniPath() const {
     return systemFolder_ + QStringLiteral("DadosDiversos.ini");
 }
 
-QString BranchSelection::LeFilialAtual() {
+QString BranchSelection::LeFilialAtual(const QString &systemFolder) {
+    systemFolder_ = systemFolder;
     const QString filial = LeIni(iniPath(), Section, Key, DefaultBranch);
     database_.setVFilialAtual(filial);
     showBranch_(filial);

@@ -26,14 +26,13 @@ public:
 
 class BranchSelection {
 public:
-    // `showBranch` puts a branch into the branch field; `systemFolder` ends
-    // with a separator.
-    BranchSelection(BranchDatabase &database, QString systemFolder,
-                    std::function<void(const QString &)> showBranch);
+    // `showBranch` puts a branch into the branch field.
+    BranchSelection(BranchDatabase &database, std::function<void(const QString &)> showBranch);
 
-    // Start-up: the branch of DadosDiversos.ini ("1" when absent) becomes the
-    // current branch and is shown. Writes nothing.
-    QString LeFilialAtual();
+    // Start-up, before either handler runs: the system folder (ending with a
+    // separator) is fixed, and the branch of its DadosDiversos.ini ("1" when
+    // absent) becomes the current branch and is shown. Writes nothing.
+    QString LeFilialAtual(const QString &systemFolder);
 
     // The branch field lost the focus holding `fieldText`: an empty field
     // becomes branch 1 (stored, checked, reloaded) without asking the

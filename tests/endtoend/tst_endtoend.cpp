@@ -169,7 +169,8 @@ private Q_SLOTS:
         QVERIFY(loadBranch(QStringLiteral("3")));
         testing_support::RecordingMessages messages;
         QWidget window;
-        auto *panel = new BranchPanel(*prices_, db_->systemFolder(), &window);
+        auto *panel = new BranchPanel(*prices_, &window);
+        panel->LeFilialAtual(db_->systemFolder());
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QSignalSpy finished(prices_.get(), &PriceService::loadFinished);

@@ -61,11 +61,17 @@ struct Fixture {
     QString folder = dir.path() + QLatin1Char('/');
     FakeDatabase db;
     QString field = QStringLiteral("untouched");
-    BranchSelection branch{db, folder, [this](const QString &f) {
+    BranchSelection branch{db, [this](const QString &f) {
                                field = f;
                            }};
 
-    Fixture() { writeFile(folder + QStringLiteral("GerenciadorMORV.exe"), {}); }
+    // Start-up has read the branch from the folder (none stored yet).
+    Fixture() {
+        writeFile(folder + QStringLiteral("GerenciadorMORV.exe"), {});
+        branch.LeFilialAtual(folder);
+        field = QStringLiteral("untouched");
+        db.calls.clear();
+    }
     QByteArray ini() const { return readFile(branch.iniPath()); }
 };
 
@@ -199,7 +205,7 @@ private Q_SLOTS:
         Fixture f;
         if (file != "<none>")
             writeFile(f.branch.iniPath(), file);
-        QCOMPARE(f.branch.LeFilialAtual(), expected);
+        QCOMPARE(f.branch.LeFilialAtual(f.folder), expected);
         QCOMPARE(f.field, expected);
         QCOMPARE(f.db.calls, QStringList{QStringLiteral("branch ") + expected});
         QCOMPARE(f.ini(), file == "<none>" ? QByteArray("<missing>") : file);

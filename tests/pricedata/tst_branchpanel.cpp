@@ -58,8 +58,8 @@ struct Fixture {
         ini.open(QIODevice::WriteOnly);
         ini.write("[VidarAdeduz]\r\nFilial=2\r\n");
         ini.close();
-        panel = new BranchPanel(db, folder, &window);
-        panel->LeFilialAtual();
+        panel = new BranchPanel(db, &window);
+        panel->LeFilialAtual(folder);
         db.calls.clear();
         window.resize(400, 215);
         window.show();
@@ -75,7 +75,7 @@ class TestBranchPanel : public QObject {
 private Q_SLOTS:
     void controls() {
         FakeDatabase db;
-        BranchPanel panel(db, QStringLiteral("/nenhuma/"));
+        BranchPanel panel(db);
         QCOMPARE(panel.objectName(), QStringLiteral("Panel1"));
         QCOMPARE(panel.Label1->text(), QStringLiteral("Servidor Varev Udivur MORV"));
         QVERIFY(panel.Label1->font().underline());
