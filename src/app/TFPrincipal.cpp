@@ -4,9 +4,21 @@
 #include "Shortcut.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/MessageService.h"
+#include "pricedata/BranchPanel.h"
+#include "pricedata/CardGrid.h"
+#include "pricedata/PriceService.h"
+#include "pricedata/ProductsGrid.h"
+#include "pricedata/StartupChecks.h"
+#include "pricedata/TVarConexao.h"
+#include "terminal/ConnectedListBinding.h"
+#include "terminal/ConnectedTerminalMonitor.h"
+#include "terminal/ConsoleLamps.h"
 #include "terminal/DynamicTerminalLibrary.h"
+#include "terminal/EventPoller.h"
+#include "terminal/MemoRecvLog.h"
+#include "terminal/Replies.h"
+#include "terminal/SelectedTerminal.h"
 #include "util/Error.h"
-#include "util/IniFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,12 +75,17 @@ TFPrincipalOptions TFPrincipalOptions::standard() {
     };
     o.trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     o.criaAtalho = &CriaAtalho;
+    o.firstPriceLoad = [](pricedata::PriceService &prices) {
+        prices.AtualizaPrecosAndWait();
+    };
     return o;
 }
 
 TFPrincipal::TFPrincipal(TFPrincipalOptions options, QWidget *parent)
     : QMainWindow(parent)
-    , options_(std::move(options)) {
+    , options_(std::move(options))
+    // The price refresh runs from here on, whatever start-up decides.
+    , prices_(std::make_unique<pricedata::PriceService>()) {
     buildWindow();
     buildTray();
     dialogs::ErrorReport::guard([this] { FormCreate(); });
@@ -116,14 +134,19 @@ void TFPrincipal::buildWindow() {
     MemoRecv->setMaximumBlockCount(kLogLineLimit);
     auto *receivedLayout = new QVBoxLayout(TabSheet4);
     receivedLayout->addWidget(MemoRecv);
+    log_ = std::make_unique<terminal::MemoRecvLog>(*MemoRecv);
 
-    Panel1 = new QWidget(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->hide();
+    GridProdutos = new pricedata::ProductsGrid(TabSheet1);
+    GridProdutos->setObjectName(QStringLiteral("GridProdutos"));
+    (new QVBoxLayout(TabSheet1))->addWidget(GridProdutos);
+    StringGrid2 = new pricedata::CardGrid(TabSheet5);
+    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
+    (new QVBoxLayout(TabSheet5))->addWidget(StringGrid2);
+    Shapes = terminal::createStatusLamps({TabSheet6, TabSheet7, TabSheet2}, lamps_);
 
     centralLayout->addWidget(Console);
-    centralLayout->addWidget(Panel1);
     setCentralWidget(central);
+    buildBranchPanel();
 
     Start = menuBar()->addAction(QStringLiteral("Start"));
     Start->setObjectName(QStringLiteral("Start"));
@@ -133,6 +156,19 @@ void TFPrincipal::buildWindow() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(3000);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (monitor_)
+            monitor_->Timer1Timer();
+    });
+    // The poller waits for the library's server to start.
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(10);
+    Timer2->setTimerType(Qt::PreciseTimer);
+    connect(Timer2, &QTimer::timeout, this, [this] {
+        if (poller_)
+            poller_->Timer2Timer();
+    });
     TimerHideApp = new QTimer(this);
     TimerHideApp->setObjectName(QStringLiteral("TimerHideApp"));
     TimerHideApp->setInterval(8000);
@@ -166,22 +202,27 @@ void TFPrincipal::buildTray() {
             [this] { dialogs::ErrorReport::guard([this] { MenuSairClick(); }); });
 }
 
+void TFPrincipal::buildBranchPanel() {
+    Panel1 = new pricedata::BranchPanel(*prices_, centralWidget());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->hide();
+    centralWidget()->layout()->addWidget(Panel1);
+}
+
 void TFPrincipal::FormCreate() {
     // Held whatever the start-up checks say: the tray always offers the way
     // out, and no terminal is selected until the operator picks one.
     TrayPrinc->setContextMenu(PopMenuTray);
+    terminal::SelectedTerminal = terminal::NoTerminal;
 
     const bool developer = ModoDesenvolvedor(options_.markerPath);
     VDirApp = developer ? options_.developerFolder : folderWithSeparator(options_.executablePath);
 
-    try {
-        VFilialAtual = util::readIniString(VDirApp + QStringLiteral("DadosDiversos.ini"),
-                                           u"VidarAdeduz", u"Filial", QStringLiteral("1"));
-    } catch (const util::Error &) {
-        VFilialAtual = QStringLiteral("1");
-    }
+    Panel1->LeFilialAtual(VDirApp);
 
     setWindowTitle(QStringLiteral("Varev Udivur MORV - Servidor"));
+    Panel1->LabelAviso->setText(QStringLiteral(
+        "Este programa faz parte do sistema MORV e não pode ser utilizado separadamente."));
 
     compact_ = ModoDesenvolvedor(options_.markerPath);
     if (compact_) {
@@ -196,7 +237,21 @@ void TFPrincipal::FormCreate() {
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
-    // Service start.
+    pricedata::CarregaConexao(prices_->VCon, VDirApp, QStringLiteral("Conexao.ini"));
+    prices_->ConfiguraConexao(VDirApp);
+    if (!pricedata::VerificaAmbiente(VDirApp, prices_->VCon.FTipoCon))
+        return;
+
+    // A database that is not up yet must not keep the terminals' server from
+    // starting: the failure is shown once and the refresh keeps trying.
+    bool pricesLoaded = true;
+    try {
+        options_.firstPriceLoad(*prices_);
+    } catch (const util::Error &e) {
+        pricesLoaded = false;
+        dialogs::ErrorReport::report(e.text());
+    }
+
     if (loadLibrary()) {
         library_->vInitialize();
         const auto version = static_cast<uint32_t>(library_->dll_version());
@@ -205,6 +260,9 @@ void TFPrincipal::FormCreate() {
         startServer();
     }
     Timer1->start();
+
+    if (pricesLoaded && prices_->table()->isOpen())
+        GridProdutos->PreencheGradeProdutos(*prices_->table());
 
     TimerHideApp->setInterval(20000);
     TimerHideApp->start();
@@ -215,7 +273,13 @@ bool TFPrincipal::loadLibrary() {
         return true;
     try {
         library_ = options_.loadLibrary();
-        return library_ != nullptr;
+        if (!library_)
+            return false;
+        monitor_ = std::make_unique<terminal::ConnectedTerminalMonitor>(*library_);
+        new terminal::ConnectedListBinding(*monitor_, *ListBConec);
+        poller_ = std::make_unique<terminal::EventPoller>(
+            *library_, static_cast<terminal::TerminalEventHandler &>(*this), lamps_, *log_);
+        return true;
     } catch (const util::Error &e) {
         appendLog(e.text());
         dialogs::messages().messageBox(windowTitle(), e.text(), dialogs::BoxIcon::Critical);
@@ -228,6 +292,7 @@ void TFPrincipal::startServer() {
         appendLog(stlang.serverstartok);
         Start->setEnabled(false);
         serverStarted_ = true;
+        Timer2->start();
         Q_EMIT serverStartedChanged(true);
     } else {
         appendLog(stlang.serverstartfail);
@@ -247,8 +312,35 @@ void TFPrincipal::StartClick() {
 }
 
 void TFPrincipal::appendLog(const QString &line) {
-    MemoRecv->appendPlainText(line);
+    log_->appendLine(line);
 }
+
+QString TFPrincipal::VFilialAtual() const {
+    return prices_->VFilialAtual();
+}
+
+const TTABSOCK &TFPrincipal::TabConec() const {
+    static const TTABSOCK empty{};
+    return monitor_ ? monitor_->TabConec() : empty;
+}
+
+void TFPrincipal::AnswerBarcode(int32_t terminal, const QString &code) {
+    terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code);
+}
+
+void TFPrincipal::AnswerCardCode(int32_t terminal, const QString &code) {
+    terminal::AnswerCardCode(*library_, *StringGrid2, terminal, code);
+}
+
+// The configuration pages that show received records and the picture-list
+// worker are not part of this build yet: their records and requests are taken
+// from the library (and logged by the poller) and go no further.
+void TFPrincipal::ParamReceived(const TParamRec &) {}
+void TFPrincipal::UpdConfigReceived(const TUpdConfigRec &) {}
+void TFPrincipal::WlanConfigReceived(const TWlanConfigRec &) {}
+void TFPrincipal::MacAddrReceived(const TMacAddrRec &) {}
+void TFPrincipal::ConfigReceived(const TConfigRec &) {}
+void TFPrincipal::StartImageUpdate(int32_t) {}
 
 void TFPrincipal::OcultaNaBandeja() {
     TrayPrinc->show();
@@ -306,6 +398,8 @@ bool TFPrincipal::FormCloseQuery() {
 void TFPrincipal::FormClose() {
     // No tick may run while the window goes away.
     Timer1->stop();
+    Timer2->stop();
+    prices_->TimerAtualizaPrecos()->stop();
     TimerHideApp->stop();
 }
 

@@ -5,10 +5,13 @@
 // hide on a close request, end only from the tray menu after a confirmation.
 
 #include "admin/TStLang.h"
+#include "terminal/StatusLamps.h"
+#include "terminal/TerminalEventHandler.h"
 #include "terminal/TerminalLibrary.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -20,6 +23,20 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
 class QWidget;
+
+namespace pricedata {
+class BranchPanel;
+class CardGrid;
+class PriceService;
+class ProductsGrid;
+} // namespace pricedata
+
+namespace terminal {
+class ConnectedTerminalMonitor;
+class EventPoller;
+class MemoRecvLog;
+class StatusLamp;
+} // namespace terminal
 
 namespace app {
 
@@ -34,12 +51,14 @@ struct TFPrincipalOptions {
     std::function<bool()> trayAvailable;
     // Makes the start-with-the-session shortcut (CriaAtalho).
     std::function<QString(const QString &, const QString &, int, const QString &)> criaAtalho;
+    // Start-up's first price load; raises util::Error when it fails.
+    std::function<void(pricedata::PriceService &)> firstPriceLoad;
 
     // The options of the real program.
     static TFPrincipalOptions standard();
 };
 
-class TFPrincipal : public QMainWindow {
+class TFPrincipal : public QMainWindow, private terminal::TerminalEventHandler {
     Q_OBJECT
 public:
     explicit TFPrincipal(TFPrincipalOptions options, QWidget *parent = nullptr);
@@ -47,9 +66,12 @@ public:
 
     // Fields of the system.
     QString VDirApp;
-    QString VFilialAtual;
-    TTABSOCK TabConec{};
     admin::TStLang stlang;
+    // The current branch, as the price data holds it.
+    QString VFilialAtual() const;
+    // The copy of the library's table of connected terminals taken at the
+    // last monitor tick (all zero before the first).
+    const TTABSOCK &TabConec() const;
 
     // Controls.
     QWidget *Console = nullptr; // the connected-terminal list and the pages
@@ -63,19 +85,27 @@ public:
     QWidget *TabSheet3 = nullptr; // Images
     QWidget *TabSheet7 = nullptr; // WiFi
     QPlainTextEdit *MemoRecv = nullptr;
-    QWidget *Panel1 = nullptr;
+    pricedata::ProductsGrid *GridProdutos = nullptr;
+    pricedata::CardGrid *StringGrid2 = nullptr;
+    std::array<terminal::StatusLamp *, terminal::StatusLamps::Count> Shapes{};
+    // The branch panel; created by start-up once the system folder is known.
+    pricedata::BranchPanel *Panel1 = nullptr;
     QAction *Start = nullptr;
     QSystemTrayIcon *TrayPrinc = nullptr;
     QMenu *PopMenuTray = nullptr;
     QAction *ResaturarAplicao1 = nullptr;
     QAction *MenuSair = nullptr;
     QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
     QTimer *TimerHideApp = nullptr;
 
     bool compactLayout() const { return compact_; }
     // The library once loaded; null before start-up step 8 or when it failed to load.
     terminal::TerminalLibrary *library() const { return library_.get(); }
     bool serverStarted() const { return serverStarted_; }
+    pricedata::PriceService &prices() { return *prices_; }
+    terminal::StatusLamps &lamps() { return lamps_; }
+    terminal::ConnectedTerminalMonitor *monitor() const { return monitor_.get(); }
 
     // Appends one line to the received log.
     void appendLog(const QString &line);
@@ -100,14 +130,30 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // What the event poller hands on.
+    void AnswerBarcode(int32_t terminal, const QString &code) override;
+    void AnswerCardCode(int32_t terminal, const QString &code) override;
+    void ParamReceived(const TParamRec &record) override;
+    void UpdConfigReceived(const TUpdConfigRec &record) override;
+    void WlanConfigReceived(const TWlanConfigRec &record) override;
+    void MacAddrReceived(const TMacAddrRec &record) override;
+    void ConfigReceived(const TConfigRec &record) override;
+    void StartImageUpdate(int32_t terminal) override;
+
     void buildWindow();
     void buildTray();
     void FormCreate();
+    void buildBranchPanel();
     bool loadLibrary();
     void startServer();
 
     TFPrincipalOptions options_;
+    std::unique_ptr<pricedata::PriceService> prices_;
+    terminal::StatusLamps lamps_;
+    std::unique_ptr<terminal::MemoRecvLog> log_;
     std::shared_ptr<terminal::TerminalLibrary> library_;
+    std::unique_ptr<terminal::ConnectedTerminalMonitor> monitor_;
+    std::unique_ptr<terminal::EventPoller> poller_;
     bool compact_ = false;
     bool serverStarted_ = false;
 };

@@ -1,10 +1,13 @@
 // Program entry: one server per machine, the main window with its start-up
 // sequence, then the message loop until the window closes.
 
-#include "PlainMessages.h"
 #include "SingleInstance.h"
 #include "TFPrincipal.h"
 #include "dialogs/ErrorReport.h"
+#include "dialogs/TFMsg.h"
+#include "dialogs/TFMsgService.h"
+#include "dialogs/TFProgressos.h"
+#include "util/gui/FolderDialogChooser.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,8 +26,15 @@ int main(int argc, char *argv[]) {
         return 0;
     }
 
-    app::PlainMessages plainMessages;
-    dialogs::setMessages(&plainMessages);
+    // The message dialog, the progress window and the folder chooser, each
+    // created once and reused until the program ends.
+    dialogs::TFMsg FMsg;
+    FMsg.setPastaPrograma(QApplication::applicationDirPath());
+    dialogs::TFMsgService messages(FMsg);
+    dialogs::setMessages(&messages);
+    dialogs::TFProgressos FProgressos;
+    util::FolderDialogChooser folderChooser;
+    util::setFolderChooser(&folderChooser);
 
     // The error report's box: one at a time, counting what arrives while open.
     QPointer<QMessageBox> openBox;

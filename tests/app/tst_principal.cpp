@@ -6,11 +6,16 @@
 #include "app/DeveloperMode.h"
 #include "app/Shortcut.h"
 #include "app/TFPrincipal.h"
+#include "pricedata/BranchPanel.h"
+#include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
+#include "terminal/SelectedTerminal.h"
+#include "util/Error.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
@@ -29,6 +34,7 @@ class TestPrincipal : public QObject {
     std::shared_ptr<FakeTerminalLibrary> fake_;
     QStringList shortcuts_;
     bool tray_ = true;
+    QString firstLoadError_; // empty: the first price load succeeds
 
     QString path(const QString &name) const { return dir_.filePath(name); }
 
@@ -49,6 +55,10 @@ class TestPrincipal : public QObject {
         o.trayAvailable = [this] {
             return tray_;
         };
+        o.firstPriceLoad = [this](pricedata::PriceService &) {
+            if (!firstLoadError_.isEmpty())
+                throw util::Error(firstLoadError_);
+        };
         o.criaAtalho = [this](const QString &target, const QString &folder, int kind,
                               const QString &name) {
             shortcuts_ << QStringLiteral("%1|%2|%3|%4").arg(target, folder).arg(kind).arg(name);
@@ -61,8 +71,25 @@ class TestPrincipal : public QObject {
         return w.MemoRecv->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    // A system folder where the start-up checks pass: the management
+    // program beside us and this machine the database server.
+    void writeSystemFolder(const QString &folder) {
+        QDir().mkpath(path(folder));
+        QFile program(path(folder + QStringLiteral("/GerenciadorMORV.exe")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        QFile conexao(path(folder + QStringLiteral("/Conexao.ini")));
+        QVERIFY(conexao.open(QIODevice::WriteOnly));
+        conexao.write("[Outros]\r\nTipoCon=1\r\n[Params]\r\nServer=127.0.0.1\r\n");
+    }
+
 private Q_SLOTS:
+    void initTestCase() {
+        writeSystemFolder(QStringLiteral("sistema"));
+        writeSystemFolder(QStringLiteral("dev"));
+    }
+
     void init() {
+        firstLoadError_.clear();
         fake_ = std::make_shared<FakeTerminalLibrary>();
         shortcuts_.clear();
         tray_ = true;
@@ -93,7 +120,6 @@ private Q_SLOTS:
         fake_->version = static_cast<int32_t>(0x8123ABCDu);
         fake_->startResult = starts;
         TFPrincipal w(options());
-
         QCOMPARE(fake_->calls(),
                  (QStringList{QStringLiteral("vInitialize"), QStringLiteral("dll_version"),
                               QStringLiteral("tc_startserver")}));
@@ -269,6 +295,78 @@ private Q_SLOTS:
         QVERIFY(w.Console->isVisible());
         QVERIFY(w.Start->isEnabled());
         QVERIFY(w.Timer1->isActive());
+    }
+
+    void failedChecksStopTheStartButKeepTheWayOut() {
+        RecordingMessages messages;
+        auto o = options();
+        o.executablePath = path(QStringLiteral("vazio/servidor-varev"));
+        TFPrincipal w(o);
+        // No Conexao.ini either: its box comes first.
+        QCOMPARE(messages.shown.size(), 2);
+        QVERIFY2(
+            messages.shown.last().contains(QStringLiteral("Gerenciador MORV não encontrado em ")),
+            qPrintable(messages.shown.last()));
+        QVERIFY(fake_->calls().isEmpty());
+        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!w.Timer2->isActive());
+        QVERIFY(!w.TimerHideApp->isActive());
+        QVERIFY(w.TrayPrinc->contextMenu() == w.PopMenuTray);
+        QCOMPARE(terminal::SelectedTerminal, terminal::NoTerminal);
+    }
+
+    void failedFirstLoadStillStartsTheTerminalServer() {
+        RecordingMessages messages;
+        firstLoadError_ = QStringLiteral("servidor fora do ar");
+        TFPrincipal w(options());
+        QVERIFY(w.serverStarted());
+        QVERIFY(w.Timer2->isActive());
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown.first().endsWith(QStringLiteral("servidor fora do ar")));
+    }
+
+    void branchComesFromTheManagementSettings_data() {
+        QTest::addColumn<QByteArray>("file"); // empty: no file
+        QTest::addColumn<QString>("branch");
+        QTest::newRow("no file") << QByteArray() << QStringLiteral("1");
+        QTest::newRow("no key") << QByteArray("[VidarAdeduz]\r\nOutra=5\r\n")
+                                << QStringLiteral("1");
+        QTest::newRow("branch 3") << QByteArray("[VidarAdeduz]\r\nFilial=3\r\n")
+                                  << QStringLiteral("3");
+    }
+
+    void branchComesFromTheManagementSettings() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, branch);
+        RecordingMessages messages;
+        const QString ini = path(QStringLiteral("sistema/DadosDiversos.ini"));
+        QFile::remove(ini);
+        if (!file.isEmpty()) {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        TFPrincipal w(options());
+        QCOMPARE(w.VFilialAtual(), branch);
+        QCOMPARE(w.Panel1->EditFilial->text(), branch);
+        QCOMPARE(QFile::exists(ini), !file.isEmpty());
+        QFile::remove(ini);
+    }
+
+    void pollerRunsOnlyOnceTheServerStartedAndAnswersCards() {
+        RecordingMessages messages;
+        fake_->startResult = false;
+        TFPrincipal w(options());
+        QVERIFY(!w.Timer2->isActive());
+        fake_->startResult = true;
+        w.StartClick();
+        QVERIFY(w.Timer2->isActive());
+        QCOMPARE(w.Timer2->interval(), 10);
+        QCOMPARE(w.Timer2->timerType(), Qt::PreciseTimer);
+
+        fake_->queueCardCode(7, "123");
+        QTRY_VERIFY(w.MemoRecv->toPlainText().contains(QStringLiteral("#bonus?3123")));
+        QVERIFY(fake_->calls().contains(QStringLiteral("bSendCardNotFound(7)")));
     }
 };
 
