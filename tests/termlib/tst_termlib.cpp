@@ -192,7 +192,7 @@ private Q_SLOTS:
         const QByteArray ini = "; test settings\r\n[server]\r\nbindaddress = 127.0.0.1\r\n"
                                "PORT=" +
                                QByteArray::number(port_) +
-                               "\r\nHelloTimeout=1\r\nKeepAliveTimeout=1\r\nSendQueueKiB=1024\r\n";
+                               "\r\nHelloTimeout=2\r\nKeepAliveTimeout=2\r\nSendQueueKiB=1024\r\n";
         qputenv("TERMLIB_INI", writeFile(QStringLiteral("termlib.ini"), ini));
         qunsetenv("TERMLIB_PORT");
         vInitialize();
@@ -394,7 +394,7 @@ private Q_SLOTS:
         QFETCH(int, which);
         QFETCH(int, command);
         QFETCH(int, reply);
-        TL_BOOL (*const operations[])
+        TL_BOOL(*const operations[])
         (int32_t) = {bSendAllwaysLive, bSendCheckLive, bSendRestartSoft, bUpdateSoftware};
         TestTerminal a(io_, port_);
         const int32_t id = a.join();
@@ -599,7 +599,7 @@ private Q_SLOTS:
     void silentConnectionIsClosed() {
         TestTerminal silent(io_, port_);
         QVERIFY(silent.connect());
-        QVERIFY(silent.waitForEnd(3000ms));
+        QVERIFY(silent.waitForEnd(6000ms));
         QCOMPARE(silent.closeReason, std::optional(proto::CloseReason::NoHello));
     }
 
@@ -612,7 +612,7 @@ private Q_SLOTS:
             bEnviaVivo(idMute);
             QVERIFY(alive.expect<proto::KeepAlive>());
             alive.send(proto::KeepAliveAck{});
-            std::this_thread::sleep_for(600ms);
+            std::this_thread::sleep_for(1000ms);
         }
         QVERIFY(!listed(idMute));
         QVERIFY(listed(idAlive));
