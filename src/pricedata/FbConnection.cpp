@@ -24,28 +24,30 @@ using Firebird::ThrowStatusWrapper;
 using MasterFn = IMaster *(*)();
 
 // The client library's master interface, loaded once per library for the life
-// of the program (the client keeps threads of its own; it is never unloaded).
+// of the program: the client keeps threads of its own, so it is never
+// unloaded (a QLibrary's destructor leaves the library loaded).
 IMaster *clientMaster(const QString &library) {
+    struct Loaded {
+        std::unique_ptr<QLibrary> library;
+        IMaster *master;
+    };
     static QMutex mutex;
-    static std::map<QString, IMaster *> loaded;
+    static std::map<QString, Loaded> loaded;
     QMutexLocker lock(&mutex);
     if (auto it = loaded.find(library); it != loaded.end())
-        return it->second;
-    auto *lib = new QLibrary; // never unloaded, see above
+        return it->second.master;
+    auto lib = std::make_unique<QLibrary>();
     if (library.contains(QLatin1Char('/')) || library.contains(QLatin1Char('\\')))
         lib->setFileName(library);
     else
         lib->setFileNameAndVersion(QStringLiteral("fbclient"), 2);
     auto fn = reinterpret_cast<MasterFn>(lib->resolve("fb_get_master_interface"));
-    if (!fn) {
-        const QString why = lib->errorString();
-        delete lib;
+    if (!fn)
         throw util::Error(
             QStringLiteral("Não foi possível carregar a biblioteca cliente do Firebird %1: %2")
-                .arg(library, why));
-    }
+                .arg(library, lib->errorString()));
     IMaster *master = fn();
-    loaded.emplace(library, master);
+    loaded.emplace(library, Loaded{std::move(lib), master});
     return master;
 }
 

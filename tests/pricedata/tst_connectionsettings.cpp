@@ -3,13 +3,16 @@
 
 #include "RecordingMessages.h"
 #include "pricedata/ConfiguraConexao.h"
+#include "pricedata/FbConnection.h"
 #include "pricedata/TVarConexao.h"
 #include "util/Ansi.h"
+#include "util/Error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 
 using namespace pricedata;
 
@@ -198,6 +201,26 @@ private Q_SLOTS:
         QCOMPARE(clientLibraryPath(folder), QStringLiteral("libfbclient.so.2"));
         writeFile(folder + "libfbclient.so", "");
         QCOMPARE(clientLibraryPath(folder), folder + "libfbclient.so");
+    }
+
+    void unusableClientLibraryIsAnError() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        writeFile(folder + "libfbclient.so", "not a library");
+        TVarConexao con;
+        con.FTipoCon = fcServidor;
+        con.FServer = QStringLiteral("127.0.0.1");
+        con.FPorta = 3050;
+        FbConnection connection(ConfiguraConexao(con, folder));
+        try {
+            connection.select(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {},
+                              std::array{FbConnection::Column::Text},
+                              [](const FbConnection::Row &) {});
+            QFAIL("an empty file loaded as the client library");
+        } catch (const util::Error &e) {
+            QVERIFY2(e.text().contains(folder + "libfbclient.so"), qPrintable(e.text()));
+        }
+        QVERIFY(!connection.isAttached());
     }
 };
 
