@@ -9,10 +9,12 @@ namespace termlib::protocol {
 namespace {
 
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 class Writer {
 public:
     explicit Writer(MessageType type) {
+        bytes_.reserve(64);
         bytes_.resize(kHeaderSize);
         u8(static_cast<uint8_t>(type));
     }
