@@ -114,6 +114,10 @@ stop() {
     echo "firebird: stopped"
 }
 
+# One start or stop at a time, however many test runs share the machine.
+exec 9>/tmp/ps-firebird.lock
+flock 9
+
 case "${1:-}" in
 start) start ;;
 stop) stop ;;

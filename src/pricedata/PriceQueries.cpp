@@ -16,10 +16,13 @@ const char PriceStatement[] =
 
 const char BranchStatement[] = "SELECT FILIAL FROM DIVERSOS WHERE FILIAL=?";
 
-PriceTable loadPriceTable(FbConnection &connection, const QString &filial) {
+PriceTable loadPriceTable(FbConnection &connection, const QString &filial, std::size_t expectedRows,
+                          std::size_t expectedTextBytes) {
     using C = FbConnection::Column;
     static constexpr std::array columns{C::Fixed4, C::Text, C::Text, C::Text};
     PriceTable::Builder builder;
+    // A little more than last time, so a table that grew a bit still fits.
+    builder.reserve(expectedRows + expectedRows / 16, expectedTextBytes + expectedTextBytes / 16);
     connection.select(QString::fromLatin1(PriceStatement), {filial, filial}, columns,
                       [&builder](const FbConnection::Row &row) {
                           builder.add(row.fixed4(0), row.text(1), row.text(2), row.text(3));

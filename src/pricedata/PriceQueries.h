@@ -7,6 +7,7 @@
 #include "pricedata/PriceTable.h"
 
 #include <QString>
+#include <cstddef>
 
 namespace pricedata {
 
@@ -14,9 +15,12 @@ namespace pricedata {
 extern const char PriceStatement[];
 extern const char BranchStatement[];
 
-// Fetches the branch's prices into a new open table. Raises util::Error (a
-// branch that is not a number fails with the database's conversion error).
-PriceTable loadPriceTable(FbConnection &connection, const QString &filial);
+// Fetches the branch's prices into a new open table, with room made first for
+// the rows and text bytes expected (those of the table the load replaces).
+// Raises util::Error (a branch that is not a number fails with the database's
+// conversion error).
+PriceTable loadPriceTable(FbConnection &connection, const QString &filial,
+                          std::size_t expectedRows = 0, std::size_t expectedTextBytes = 0);
 
 // Whether DIVERSOS has a row for the branch. Raises util::Error.
 bool branchExists(FbConnection &connection, const QString &filial);

@@ -15,6 +15,8 @@ const QString labelPrefix = QStringLiteral("Tabela de preços: ");
 
 struct PriceService::Load {
     QString filial;
+    std::size_t expectedRows = 0; // the size of the table it replaces
+    std::size_t expectedTextBytes = 0;
     std::shared_ptr<FbConnection> connection;
     std::shared_ptr<const PriceTable> table; // the result, when it succeeded
     QString error;                           // the failure's text otherwise
@@ -22,7 +24,8 @@ struct PriceService::Load {
 
     void run() {
         try {
-            table = std::make_shared<const PriceTable>(loadPriceTable(*connection, filial));
+            table = std::make_shared<const PriceTable>(
+                loadPriceTable(*connection, filial, expectedRows, expectedTextBytes));
         } catch (const util::Error &e) {
             error = e.text();
         } catch (const std::exception &e) {
@@ -66,6 +69,8 @@ void PriceService::AtualizaPrecos() {
 std::shared_ptr<PriceService::Load> PriceService::newLoad() {
     auto load = std::make_shared<Load>();
     load->filial = filial_;
+    load->expectedRows = static_cast<std::size_t>(table_->size());
+    load->expectedTextBytes = table_->textBytes();
     load->connection = loadConnection_;
     loading_ = true;
     current_ = load;

@@ -40,8 +40,11 @@ template <typename T> std::size_t bytesOf(const std::vector<T> &v) {
     return v.capacity() * sizeof(T);
 }
 
+// Gives back room left over by growth when it is more than an eighth of the
+// contents (a reserve from a previous load's size usually leaves less).
 template <typename T> void shrink(std::vector<T> &v) {
-    v.shrink_to_fit();
+    if (v.capacity() - v.size() > v.size() / 8)
+        v.shrink_to_fit();
 }
 
 } // namespace
@@ -146,6 +149,10 @@ void PriceTable::buildIndex() {
     }
 }
 
+std::size_t PriceTable::textBytes() const {
+    return arena_.size();
+}
+
 std::size_t PriceTable::memoryBytes() const {
     std::size_t total = sizeof(*this) + bytesOf(prices_) + bytesOf(textStart_) +
                         bytesOf(codeLength_) + bytesOf(tableOf_) + bytesOf(arena_) +
@@ -165,6 +172,14 @@ void PriceTableBuilder::reset() {
     t_.textStart_.push_back(0);
     tableNumbers_.clear();
     lastTable_ = -1;
+}
+
+void PriceTableBuilder::reserve(std::size_t rows, std::size_t textBytes) {
+    t_.prices_.reserve(rows);
+    t_.textStart_.reserve(rows + 1);
+    t_.codeLength_.reserve(rows);
+    t_.tableOf_.reserve(rows);
+    t_.arena_.reserve(textBytes);
 }
 
 void PriceTableBuilder::add(qint64 price, QByteArrayView description, QByteArrayView barcode,

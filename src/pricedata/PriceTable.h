@@ -49,6 +49,8 @@ public:
 
     // Bytes held by the rows, the texts and the index.
     std::size_t memoryBytes() const;
+    // Bytes of bar code and description text.
+    std::size_t textBytes() const;
 
     using Builder = PriceTableBuilder;
 
@@ -76,6 +78,9 @@ private:
 class PriceTableBuilder {
 public:
     PriceTableBuilder();
+    // Room for the rows expected (a previous load's size), so the buffers need
+    // not grow, and be copied, while rows arrive.
+    void reserve(std::size_t rows, std::size_t textBytes);
     void add(qint64 price, QByteArrayView description, QByteArrayView barcode,
              QByteArrayView table);
     qsizetype size() const { return t_.size(); }
