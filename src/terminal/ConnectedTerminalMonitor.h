@@ -36,7 +36,6 @@ public:
     const QList<int32_t> &listedTerminals() const { return listed_; }
     // The highlighted line; -1 when the list is empty.
     int selectedLine() const { return selectedLine_; }
-    int32_t selectedTerminal() const { return selected_; }
 
 Q_SIGNALS:
     // After every tick that completed.

@@ -33,16 +33,8 @@ QChar countCharacter(int32_t count) {
     return QChar(static_cast<char16_t>(value));
 }
 
-} // namespace
-
-EventPoller::EventPoller(TerminalLibrary &library, TerminalEventHandler &handler,
-                         StatusLamps &lamps, LogSink &log)
-    : library_(library)
-    , handler_(handler)
-    , lamps_(lamps)
-    , log_(log) {}
-
-int EventPoller::lampForReply(int32_t code) {
+// The lamp a reply code turns green, 0 for none.
+int lampForReply(int32_t code) {
     switch (code) {
     case TL_REPLY_UPDATE_SOFTWARE:
         return 4;
@@ -62,6 +54,15 @@ int EventPoller::lampForReply(int32_t code) {
         return 0;
     }
 }
+
+} // namespace
+
+EventPoller::EventPoller(TerminalLibrary &library, TerminalEventHandler &handler,
+                         StatusLamps &lamps, LogSink &log)
+    : library_(library)
+    , handler_(handler)
+    , lamps_(lamps)
+    , log_(log) {}
 
 void EventPoller::Timer2Timer() {
     dialogs::ErrorReport::guard([this] { tick(); });

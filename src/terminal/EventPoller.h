@@ -22,9 +22,6 @@ public:
     // stays with the library for the next tick.
     void Timer2Timer();
 
-    // The lamp a reply code turns green, 0 for none.
-    static int lampForReply(int32_t code);
-
 private:
     void tick();
     void takeReplies();

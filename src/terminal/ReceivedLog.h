@@ -22,7 +22,6 @@ public:
 
     int maxLines() const { return maxLines_; }
     int size() const { return static_cast<int>(lines_.size()); }
-    const QString &line(int index) const { return lines_[static_cast<size_t>(index)]; }
     QStringList lines() const;
 
 private:
