@@ -103,7 +103,7 @@ int run(int argc, char **argv) {
     bare();
     std::vector<double> bareTimes, loadTimes, ratios;
     qsizetype rows = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;
         t.start();
         bare();
@@ -114,7 +114,7 @@ int run(int argc, char **argv) {
         rows = table.size();
         ratios.push_back(loadTimes.back() / bareTimes.back());
     }
-    std::printf("load of %lld rows from the local server (median of 3, alternating)\n",
+    std::printf("load of %lld rows from the local server (median of 5, alternating)\n",
                 static_cast<long long>(rows));
     std::printf("  bare fetch loop %.2f s, load into the price table %.2f s: ratio %.3f "
                 "(goal <= 1.10)\n",
