@@ -79,6 +79,16 @@ fi
 # The session-start entry the server makes goes into the demo folder, not
 # into this user's desktop settings.
 export XDG_CONFIG_HOME=$demo/config
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$demo/runtime
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 0700 "$XDG_RUNTIME_DIR"
+fi
+# A Brazilian shop's number settings, when the machine has them: prices read
+# "R$ 1.234,50".
+if locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+    export LC_ALL=pt_BR.UTF-8
+fi
 export TERMLIB_PORT=$port
 "$demo/servidor-varev" &
 server_pid=$!
