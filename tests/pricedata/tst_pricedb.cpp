@@ -4,6 +4,7 @@
 
 #include "FirebirdFixture.h"
 #include "RecordingMessages.h"
+#include "pricedata/FbConnection.h"
 #include "pricedata/PriceService.h"
 #include "pricedata/ProductGrid.h"
 #include "pricedata/TVarConexao.h"
@@ -12,6 +13,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <array>
 #include <memory>
 #include <set>
 
@@ -208,6 +210,76 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(done.size(), 2);
         QCOMPARE(boxes_->shown, QStringList());
+    }
+
+    // Whatever type the database gives a column, it is read as the caller asks:
+    // a text, or a fixed-point number in ten-thousandths.
+    void columnConversions_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("asText");
+        QTest::addColumn<bool>("isNull");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("fixed4");
+        QTest::newRow("CHAR loses its padding")
+            << "CAST('ab' AS CHAR(5))" << true << false << QByteArray("ab") << qint64(0);
+        QTest::newRow("VARCHAR keeps its blanks")
+            << "CAST(' ab ' AS VARCHAR(5))" << true << false << QByteArray(" ab ") << qint64(0);
+        QTest::newRow("INTEGER as text")
+            << "CAST(7 AS INTEGER)" << true << false << QByteArray("7") << qint64(0);
+        QTest::newRow("NUMERIC(15,2)")
+            << "CAST(12.34 AS NUMERIC(15,2))" << false << false << QByteArray() << qint64(123400);
+        QTest::newRow("NUMERIC(18,4) negative")
+            << "CAST(-0.0001 AS NUMERIC(18,4))" << false << false << QByteArray() << qint64(-1);
+        QTest::newRow("INTEGER as a price")
+            << "CAST(7 AS INTEGER)" << false << false << QByteArray() << qint64(70000);
+        QTest::newRow("NULL price")
+            << "CAST(NULL AS NUMERIC(18,4))" << false << true << QByteArray() << qint64(0);
+        QTest::newRow("NULL text")
+            << "CAST(NULL AS VARCHAR(5))" << true << true << QByteArray() << qint64(0);
+    }
+
+    void columnConversions() {
+        QFETCH(QString, expression);
+        QFETCH(bool, asText);
+        QFETCH(bool, isNull);
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, fixed4);
+        TVarConexao con;
+        QVERIFY(CarregaConexao(con, db_->systemFolder(), QStringLiteral("Conexao.ini")));
+        FbConnection connection(ConfiguraConexao(con, db_->systemFolder()));
+        using C = FbConnection::Column;
+        int rows = 0;
+        bool null = false;
+        QByteArray gotText;
+        qint64 gotFixed4 = 0;
+        connection.select(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(expression), {},
+                          std::array{asText ? C::Text : C::Fixed4},
+                          [&](const FbConnection::Row &row) {
+                              ++rows;
+                              null = row.isNull(0);
+                              if (asText)
+                                  gotText = row.text(0).toByteArray();
+                              else
+                                  gotFixed4 = row.fixed4(0);
+                          });
+        QCOMPARE(rows, 1);
+        QCOMPARE(null, isNull);
+        QCOMPARE(gotText, text);
+        QCOMPARE(gotFixed4, fixed4);
+    }
+
+    void wrongParameterCountIsAnError() {
+        TVarConexao con;
+        QVERIFY(CarregaConexao(con, db_->systemFolder(), QStringLiteral("Conexao.ini")));
+        FbConnection connection(ConfiguraConexao(con, db_->systemFolder()));
+        QVERIFY_THROWS_EXCEPTION(
+            util::Error, connection.select(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1=?"),
+                                           {}, std::array{FbConnection::Column::Text},
+                                           [](const FbConnection::Row &) {}));
+        QVERIFY_THROWS_EXCEPTION(util::Error,
+                                 connection.select(QStringLiteral("SELECT 1, 2 FROM RDB$DATABASE"),
+                                                   {}, std::array{FbConnection::Column::Text},
+                                                   [](const FbConnection::Row &) {}));
     }
 
     void refreshTimer() {
