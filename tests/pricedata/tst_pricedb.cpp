@@ -212,6 +212,15 @@ private Q_SLOTS:
         QCOMPARE(boxes_->shown, QStringList());
     }
 
+    void destroyedWhileLoading() {
+        auto s = service(QStringLiteral("1"));
+        s->AtualizaPrecos();
+        QVERIFY(s->isLoading());
+        s.reset(); // cancels or waits for the load; nothing reaches a dead service
+        QTest::qWait(100);
+        QCOMPARE(boxes_->shown, QStringList());
+    }
+
     // Whatever type the database gives a column, it is read as the caller asks:
     // a text, or a fixed-point number in ten-thousandths.
     void columnConversions_data() {
