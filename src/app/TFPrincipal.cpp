@@ -43,7 +43,6 @@ namespace app {
 
 namespace {
 
-constexpr int kLogLineLimit = 100000;
 const QString kShortcutName = QStringLiteral("Servidor Varev Udivur MORV");
 
 QWidget *tabPage(QTabWidget *tabs, const char *name, const QString &caption) {
@@ -130,8 +129,6 @@ void TFPrincipal::buildWindow() {
     MemoRecv = new QPlainTextEdit(TabSheet4);
     MemoRecv->setObjectName(QStringLiteral("MemoRecv"));
     MemoRecv->setReadOnly(true);
-    // Months unattended: the oldest lines go once the log holds this many.
-    MemoRecv->setMaximumBlockCount(kLogLineLimit);
     auto *receivedLayout = new QVBoxLayout(TabSheet4);
     receivedLayout->addWidget(MemoRecv);
     log_ = std::make_unique<terminal::MemoRecvLog>(*MemoRecv);
