@@ -130,6 +130,7 @@ struct ColumnLayout {
 };
 
 constexpr unsigned charsetWin1252 = 53;
+constexpr qsizetype maxParameterBytes = 32765; // the longest VARCHAR
 
 const unsigned char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                  isc_tpb_rec_version, isc_tpb_nowait};
@@ -201,7 +202,8 @@ struct FbConnection::Impl {
         attachment = a;
     }
 
-    // Lets go of the attachment without asking the server for anything.
+    // Releases the attachment without a detach of our own: used when the
+    // connection is gone, where a detach could only fail.
     void drop() {
         QMutexLocker lock(&mutex);
         if (attachment)
@@ -228,8 +230,12 @@ struct FbConnection::Impl {
                                   .arg(paramCount)
                                   .arg(params.size()));
         std::vector<QByteArray> values;
-        for (const QString &v : params)
+        for (const QString &v : params) {
             values.push_back(util::toAnsi(v));
+            if (values.back().size() > maxParameterBytes)
+                throw util::Error(QStringLiteral("Um parâmetro do comando passa de %1 bytes.")
+                                      .arg(maxParameterBytes));
+        }
         Ref<Firebird::IMessageMetadata> inMeta;
         std::vector<unsigned char> inBuffer;
         if (paramCount > 0) {

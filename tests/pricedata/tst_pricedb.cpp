@@ -183,7 +183,8 @@ private Q_SLOTS:
         QVERIFY(s->branchExists(QStringLiteral("2")));
         QVERIFY(!s->branchExists(QStringLiteral("7")));
         QVERIFY_THROWS_EXCEPTION(util::Error, s->branchExists(QStringLiteral("1 OR 1=1")));
-        QVERIFY(s->branchExists(QStringLiteral("3"))); // the attachment survives the error
+        QVERIFY_THROWS_EXCEPTION(util::Error, s->branchExists(QString(40000, u'1')));
+        QVERIFY(s->branchExists(QStringLiteral("3"))); // the attachment survives the errors
     }
 
     void loadsRunOnTheWorkerOneAtATime() {
