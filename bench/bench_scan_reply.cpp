@@ -1,14 +1,19 @@
-// Scan to reply through the server's own chain: the price service on the
-// local Firebird server, the real terminal library, the 10 ms poller and the
-// bar-code reply, with simulated terminals scanning once a second each over
-// loopback. Measured twice in one run: with the table at rest, and while the
-// table is reloaded back to back on the worker thread (every reload swaps and
-// frees a whole table on the UI thread's side).
+// Scan to reply with simulated terminals scanning once a second each over
+// loopback, on a 1,000,000-row price table of the local Firebird server.
+// Three phases in one run:
+//   1. the server's chain in this process (price service, real terminal
+//      library, 10 ms poller, bar-code reply) with the table at rest;
+//   2. the same while the table is reloaded back to back on the worker thread
+//      (every reload swaps and frees a whole table on the UI thread's side);
+//   3. the server program itself, installed in a system folder beside that
+//      database, across its 60 s refreshes.
 //
-//   bench_scan_reply [--folder SYSTEM_FOLDER] [--seconds S] [--terminals N]
+//   bench_scan_reply [--folder SYSTEM_FOLDER] [--seconds S] [--server-seconds S]
+//                    [--terminals N]
 //
 // Defaults: /var/tmp/ps-bench/Sistema/ (made with scripts/make-acervo.sh bench
-// 1000000 when missing), 60 s per phase, 50 terminals.
+// 1000000 when missing), 60 s for phases 1 and 2, 150 s for phase 3 (two
+// refreshes), 50 terminals.
 
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
@@ -24,6 +29,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -86,6 +92,7 @@ private:
 struct Options {
     QString folder = QStringLiteral("/var/tmp/ps-bench/Sistema/");
     int seconds = 60;
+    int serverSeconds = 150;
     int terminals = 50;
 };
 
@@ -96,6 +103,8 @@ Options parse(const QStringList &args) {
             o.folder = args[i + 1] + QLatin1Char('/');
         else if (args[i] == QLatin1String("--seconds"))
             o.seconds = std::max(5, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--server-seconds"))
+            o.serverSeconds = std::max(5, args[i + 1].toInt());
         else if (args[i] == QLatin1String("--terminals"))
             o.terminals = std::max(1, args[i + 1].toInt());
     }
@@ -116,6 +125,104 @@ QString writeCodes(const QString &path, qsizetype rows) {
     return path;
 }
 
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool listening(quint16 port) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    const bool up = socket.waitForConnected(200);
+    socket.abort();
+    return up;
+}
+
+// Runs the simulator's load mode to its end while this thread's events run;
+// returns its report lines.
+QList<QByteArray> runLoad(const QString &binDir, quint16 port, int terminals, int seconds,
+                          const QString &codes, const QString &pictures) {
+    QProcess sim;
+    sim.setProgram(QDir(binDir).filePath(QStringLiteral("terminal-sim")));
+    sim.setArguments({QStringLiteral("load"), QStringLiteral("--port"), QString::number(port),
+                      QStringLiteral("--terminals"), QString::number(terminals),
+                      QStringLiteral("--rate"), QString::number(terminals),
+                      QStringLiteral("--duration"), QString::number(seconds),
+                      QStringLiteral("--codes"), codes, QStringLiteral("--pictures"), pictures});
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start();
+    if (!sim.waitForStarted())
+        throw util::Error(QStringLiteral("terminal-sim: ") + sim.errorString());
+    QEventLoop loop;
+    QObject::connect(&sim, &QProcess::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    QList<QByteArray> lines = sim.readAllStandardOutput().split('\n');
+    lines.removeAll(QByteArray());
+    return lines;
+}
+
+void printLines(const QList<QByteArray> &lines) {
+    for (const QByteArray &line : lines)
+        std::printf("  %s\n", line.constData());
+}
+
+// Phase 3: the server program in a system folder of its own whose Dados
+// folder is the bench database's.
+void runServerProgram(const Options &options, const QString &binDir, const QString &codes,
+                      const QString &pictures) {
+    QTemporaryDir home;
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                           QFile::ExeOther);
+    const QString folder = home.filePath(QStringLiteral("Sistema")) + QLatin1Char('/');
+    QDir().mkpath(folder);
+    if (!QFile::link(options.folder + QStringLiteral("Dados"), folder + QStringLiteral("Dados")))
+        throw util::Error(QStringLiteral("cannot link the bench database into ") + folder);
+    for (const QString &file : {QStringLiteral("servidor-varev"), QStringLiteral("libsc501ger.so"),
+                                QStringLiteral("termlib.ini")})
+        if (!QFile::copy(QDir(binDir).filePath(file), folder + file))
+            throw util::Error(QStringLiteral("cannot copy ") + file);
+    QFile program(folder + QStringLiteral("GerenciadorMORV.exe"));
+    QFile conexao(folder + QStringLiteral("Conexao.ini"));
+    if (!program.open(QIODevice::WriteOnly) || !conexao.open(QIODevice::WriteOnly) ||
+        conexao.write("[Params]\r\nServer=127.0.0.1\r\n[Outros]\r\nTipoCon=1\r\n") < 0)
+        throw util::Error(QStringLiteral("cannot write the system folder ") + folder);
+    program.close();
+    conexao.close();
+
+    const quint16 port = freePort();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TERMLIB_PORT"), QString::number(port));
+    env.insert(QStringLiteral("TMPDIR"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    if (!env.contains(QStringLiteral("DISPLAY")) &&
+        !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess server;
+    server.setProcessEnvironment(env);
+    server.setProcessChannelMode(QProcess::ForwardedChannels);
+    server.start(folder + QStringLiteral("servidor-varev"), {});
+    if (!server.waitForStarted())
+        throw util::Error(QStringLiteral("servidor-varev: ") + server.errorString());
+    QElapsedTimer started;
+    started.start();
+    while (!listening(port)) {
+        if (server.state() != QProcess::Running || started.elapsed() > 120000)
+            throw util::Error(QStringLiteral("the server program does not take terminals"));
+        server.waitForFinished(200);
+    }
+    std::printf("\nthe server program (first load and start %.1f s), %d s across its 60 s "
+                "refreshes\n",
+                double(started.elapsed()) / 1000.0, options.serverSeconds);
+    std::fflush(stdout);
+    printLines(runLoad(binDir, port, options.terminals, options.serverSeconds, codes, pictures));
+    server.terminate();
+    if (!server.waitForFinished(10000))
+        server.kill();
+    server.waitForFinished();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -134,103 +241,88 @@ int main(int argc, char **argv) {
             return 1;
     }
 
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-    }
+    const quint16 port = freePort();
     qputenv("TERMLIB_PORT", QByteArray::number(port));
 
     try {
-        pricedata::PriceService prices;
-        prices.VCon.FServer = QStringLiteral("127.0.0.1");
-        prices.VCon.FPorta = 3050;
-        prices.VCon.FTipoCon = pricedata::fcServidor;
-        prices.VCon.FUserFB = QStringLiteral("QNHFZRRFND");
-        prices.VCon.FPassUserFB = QStringLiteral("t58%h603");
-        prices.ConfiguraConexao(options.folder);
-        prices.setVFilialAtual(QStringLiteral("1"));
-        QElapsedTimer firstLoad;
-        firstLoad.start();
-        prices.AtualizaPrecosAndWait();
-        const qsizetype rows = prices.table()->size();
-        std::printf("price table: %lld rows, first load %.2f s\n", static_cast<long long>(rows),
-                    double(firstLoad.elapsed()) / 1000.0);
-
-        DynamicTerminalLibrary lib(
-            QDir(binDir).filePath(DynamicTerminalLibrary::defaultFileName()));
-        lib.vInitialize();
-        if (!lib.tc_startserver())
-            throw util::Error(QStringLiteral("the terminal library's server did not start"));
-
-        ReplyHandler handler(lib, prices);
-        StatusLamps lamps;
-        ReceivedLog log;
-        EventPoller poller(lib, handler, lamps, log);
-        QTimer timer2;
-        timer2.setInterval(10);
-        timer2.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer2, &QTimer::timeout, [&] { poller.Timer2Timer(); });
-        timer2.start();
-
-        // Back-to-back reloads while `reloading` is set.
-        bool reloading = false;
-        int reloads = 0;
-        QString loadError;
-        QObject::connect(&prices, &pricedata::PriceService::loadFinished,
-                         [&](const QString &error) {
-                             ++reloads;
-                             if (!error.isEmpty())
-                                 loadError = error;
-                             if (reloading)
-                                 QTimer::singleShot(0, &prices, [&] { prices.AtualizaPrecos(); });
-                         });
-
         QTemporaryDir work;
-        const QString codes = writeCodes(work.filePath(QStringLiteral("codes.txt")), rows);
-        StallWatch stalls;
+        QString codes;
+        QString loadError;
+        {
+            pricedata::PriceService prices;
+            prices.TimerAtualizaPrecos()->stop(); // phase 1 is at rest
+            prices.VCon.FServer = QStringLiteral("127.0.0.1");
+            prices.VCon.FPorta = 3050;
+            prices.VCon.FTipoCon = pricedata::fcServidor;
+            prices.VCon.FUserFB = QStringLiteral("QNHFZRRFND");
+            prices.VCon.FPassUserFB = QStringLiteral("t58%h603");
+            prices.ConfiguraConexao(options.folder);
+            prices.setVFilialAtual(QStringLiteral("1"));
+            QElapsedTimer firstLoad;
+            firstLoad.start();
+            prices.AtualizaPrecosAndWait();
+            const qsizetype rows = prices.table()->size();
+            std::printf("price table: %lld rows, first load %.2f s\n", static_cast<long long>(rows),
+                        double(firstLoad.elapsed()) / 1000.0);
 
-        std::printf("scan to reply: %d terminals scanning once a second each, %d s per phase\n",
-                    options.terminals, options.seconds);
-        for (const bool withReloads : {false, true}) {
-            reloading = withReloads;
-            reloads = 0;
-            handler.answered = 0;
-            if (withReloads)
-                prices.AtualizaPrecos();
-            QProcess sim;
-            sim.setProgram(QDir(binDir).filePath(QStringLiteral("terminal-sim")));
-            sim.setArguments({QStringLiteral("load"), QStringLiteral("--port"),
-                              QString::number(port), QStringLiteral("--terminals"),
-                              QString::number(options.terminals), QStringLiteral("--rate"),
-                              QString::number(options.terminals), QStringLiteral("--duration"),
-                              QString::number(options.seconds), QStringLiteral("--codes"), codes,
-                              QStringLiteral("--pictures"), work.path()});
-            sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            sim.start();
-            if (!sim.waitForStarted())
-                throw util::Error(QStringLiteral("terminal-sim: ") + sim.errorString());
-            stalls.start();
-            QEventLoop loop;
-            QObject::connect(&sim, &QProcess::finished, &loop, &QEventLoop::quit);
-            loop.exec();
-            stalls.stop();
-            reloading = false;
-            // Let a reload still running end before the next phase.
-            while (prices.isLoading())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            DynamicTerminalLibrary lib(
+                QDir(binDir).filePath(DynamicTerminalLibrary::defaultFileName()));
+            lib.vInitialize();
+            if (!lib.tc_startserver())
+                throw util::Error(QStringLiteral("the terminal library's server did not start"));
 
-            std::printf("\n%s\n", withReloads ? "during back-to-back reloads of the whole table"
-                                              : "table at rest");
-            for (const QByteArray &line : sim.readAllStandardOutput().split('\n'))
-                if (!line.isEmpty())
-                    std::printf("  %s\n", line.constData());
-            std::printf("  answered by the server %ld, reloads finished %d, longest UI-thread "
-                        "gap %.1f ms\n",
-                        handler.answered, reloads, stalls.longestMs);
-            std::fflush(stdout);
+            ReplyHandler handler(lib, prices);
+            StatusLamps lamps;
+            ReceivedLog log;
+            EventPoller poller(lib, handler, lamps, log);
+            QTimer timer2;
+            timer2.setInterval(10);
+            timer2.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&timer2, &QTimer::timeout, [&] { poller.Timer2Timer(); });
+            timer2.start();
+
+            // Back-to-back reloads while `reloading` is set.
+            bool reloading = false;
+            int reloads = 0;
+            QObject::connect(
+                &prices, &pricedata::PriceService::loadFinished, [&](const QString &error) {
+                    ++reloads;
+                    if (!error.isEmpty())
+                        loadError = error;
+                    if (reloading)
+                        QTimer::singleShot(0, &prices, [&] { prices.AtualizaPrecos(); });
+                });
+
+            codes = writeCodes(work.filePath(QStringLiteral("codes.txt")), rows);
+            StallWatch stalls;
+
+            std::printf("scan to reply: %d terminals scanning once a second each, %d s per phase\n",
+                        options.terminals, options.seconds);
+            for (const bool withReloads : {false, true}) {
+                reloading = withReloads;
+                reloads = 0;
+                handler.answered = 0;
+                if (withReloads)
+                    prices.AtualizaPrecos();
+                stalls.start();
+                const QList<QByteArray> report =
+                    runLoad(binDir, port, options.terminals, options.seconds, codes, work.path());
+                stalls.stop();
+                reloading = false;
+                // Let a reload still running end before the next phase.
+                while (prices.isLoading())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+
+                std::printf("\n%s\n", withReloads ? "in this process, during back-to-back reloads"
+                                                  : "in this process, table at rest");
+                printLines(report);
+                std::printf("  answered by the server %ld, reloads finished %d, longest UI-thread "
+                            "gap %.1f ms\n",
+                            handler.answered, reloads, stalls.longestMs);
+                std::fflush(stdout);
+            }
         }
+        runServerProgram(options, binDir, codes, work.path());
         std::printf("\ngoal: p99 <= 12 ms, none unanswered\n");
         if (!loadError.isEmpty()) {
             std::printf("a reload failed: %s\n", qPrintable(loadError));

@@ -11,19 +11,9 @@ ProductsGrid::ProductsGrid(QWidget *parent)
 }
 
 void ProductsGrid::PreencheGradeProdutos(const PriceTable &table, const QLocale &locale) {
-    const std::vector<ProductGridRow> rows = pricedata::PreencheGradeProdutos(table, locale);
-    for (int column = 0; column < 3; ++column)
+    gridModel().appendTable(table, locale);
+    for (int column = 0; column < StringGridModel::Columns; ++column)
         setColumnWidth(column, ProductGridWidths[column]);
-    setUpdatesEnabled(false);
-    int row = rowCount();
-    setRowCount(row + int(rows.size()));
-    for (const ProductGridRow &r : rows) {
-        setItem(row, 0, new QTableWidgetItem(r.barcode));
-        setItem(row, 1, new QTableWidgetItem(r.description));
-        setItem(row, 2, new QTableWidgetItem(r.price));
-        ++row;
-    }
-    setUpdatesEnabled(true);
 }
 
 } // namespace pricedata

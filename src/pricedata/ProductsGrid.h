@@ -16,8 +16,9 @@ public:
     // writes its own).
     explicit ProductsGrid(QWidget *parent = nullptr);
 
-    // Sets the column widths and appends the table's rows after those present.
-    // A closed table raises util::Error and leaves the grid as it was.
+    // Appends the table's rows after those present and sets the column
+    // widths. The grid keeps its own copy of the table, read as rows are
+    // shown. A closed table raises util::Error and leaves the grid as it was.
     void PreencheGradeProdutos(const PriceTable &table, const QLocale &locale = QLocale());
 };
 

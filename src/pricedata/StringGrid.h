@@ -4,27 +4,37 @@
 // between cells and columns the operator can drag wider. Row numbers are the
 // grid's own: data rows are 1 to rowCount() - 1.
 
+#include "pricedata/StringGridModel.h"
+
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace pricedata {
 
-class StringGrid : public QTableWidget {
+class StringGrid : public QTableView {
     Q_OBJECT
 public:
-    // `titles` fill row 0; a fixed title row is coloured and cannot be
-    // selected or edited. `rows` counts the title row.
+    // `titles` fill row 0; a fixed title row is coloured and can be neither
+    // selected nor edited. `rows` counts the title row.
     StringGrid(const QStringList &titles, int rows, bool fixedTitleRow, QWidget *parent = nullptr);
 
+    int rowCount() const { return model_.rowCount(); }
+    // Adds empty rows at the bottom or drops the last ones.
+    void setRowCount(int rows);
+
     // The text of a cell; empty for a cell never written.
-    QString cellText(int row, int column) const;
-    void setCellText(int row, int column, const QString &text);
+    QString cellText(int row, int column) const { return model_.text(row, column); }
+    void setCellText(int row, int column, const QString &text) {
+        model_.setText(row, column, text);
+    }
 
     // Row 0's texts (the language loader writes them).
     void setTitles(const QStringList &titles);
 
+    StringGridModel &gridModel() { return model_; }
+
 private:
-    bool fixedTitleRow_;
+    StringGridModel model_;
 };
 
 } // namespace pricedata

@@ -18,11 +18,14 @@ private Q_SLOTS:
         CardGrid grid;
         QCOMPARE(grid.objectName(), QStringLiteral("StringGrid2"));
         QCOMPARE(grid.rowCount(), 5);
-        QCOMPARE(grid.columnCount(), 3);
+        QCOMPARE(grid.model()->columnCount(), 3);
         QCOMPARE(grid.cell(0, 0), QStringLiteral("CardCode"));
         QCOMPARE(grid.cell(0, 1), QStringLiteral("Client"));
         QCOMPARE(grid.cell(0, 2), QStringLiteral("Bonus"));
-        QCOMPARE(grid.item(0, 0)->flags() & Qt::ItemIsEditable, Qt::ItemFlags());
+        QAbstractItemModel *model = grid.model();
+        QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(!model->setData(model->index(0, 0), QStringLiteral("x")));
+        QVERIFY(model->flags(model->index(1, 0)) & Qt::ItemIsEditable);
         for (int row = 1; row < 5; ++row)
             QCOMPARE(grid.cell(row, 0), QString());
     }
@@ -51,7 +54,8 @@ private Q_SLOTS:
         QCOMPARE(grid.objectName(), QStringLiteral("GridProdutos"));
         QCOMPARE(grid.rowCount(), 1);
         QCOMPARE(grid.cellText(0, 0), QStringLiteral("BarCode"));
-        QVERIFY(grid.item(0, 0)->flags() & Qt::ItemIsEditable); // an ordinary row
+        QAbstractItemModel *model = grid.model();
+        QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsEditable); // an ordinary row
 
         PriceTable::Builder b;
         b.add(12345000, "Feij\xe3o", "789", "1-Padr\xe3o");
@@ -68,6 +72,17 @@ private Q_SLOTS:
         QCOMPARE(grid.columnWidth(1), 150);
         QCOMPARE(grid.columnWidth(2), 60);
         QCOMPARE(grid.rowHeight(1), 18);
+
+        // An edit changes that cell only; the table's other rows read as before.
+        QVERIFY(model->setData(model->index(1, 1), QStringLiteral("Feijão preto")));
+        QCOMPARE(grid.cellText(1, 0), QStringLiteral("789"));
+        QCOMPARE(grid.cellText(1, 1), QStringLiteral("Feijão preto"));
+        QCOMPARE(grid.cellText(1, 2), QStringLiteral("R$ 1234,50"));
+        QCOMPARE(grid.cellText(2, 1), QStringLiteral("Brinde"));
+        QVERIFY(model->removeRows(1, 1));
+        QCOMPARE(grid.cellText(1, 1), QStringLiteral("Brinde"));
+        grid.setRowCount(3);
+        QCOMPARE(grid.cellText(2, 0), QString());
     }
 
     void productsGridOfAClosedTableStaysAsItWas() {

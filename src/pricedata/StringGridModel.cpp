@@ -1,0 +1,118 @@
+#include "StringGridModel.h"
+
+#include "pricedata/PriceFormat.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace pricedata {
+
+StringGridModel::StringGridModel(int rows, bool fixedTitleRow, QObject *parent)
+    : QAbstractTableModel(parent)
+    , fixedTitleRow_(fixedTitleRow) {
+    insertRows(0, rows);
+}
+
+int StringGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int StringGridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : Columns;
+}
+
+StringGridModel::Texts StringGridModel::tableTexts(qsizetype tableRow) const {
+    return {table_->barcode(tableRow), table_->description(tableRow),
+            formatPriceGrid(table_->price(tableRow), locale_)};
+}
+
+QString StringGridModel::text(int row, int column) const {
+    const qint64 ref = rows_.at(std::size_t(row));
+    if (ref >= 0)
+        return tableTexts(ref).at(std::size_t(column));
+    return owned_[std::size_t(-1 - ref)].at(std::size_t(column));
+}
+
+StringGridModel::Texts &StringGridModel::ownRow(int row) {
+    qint64 &ref = rows_.at(std::size_t(row));
+    if (ref >= 0) {
+        owned_.push_back(tableTexts(ref));
+        ref = -qint64(owned_.size());
+    }
+    return owned_[std::size_t(-1 - ref)];
+}
+
+void StringGridModel::setText(int row, int column, const QString &text) {
+    ownRow(row).at(std::size_t(column)) = text;
+    const QModelIndex cell = index(row, column);
+    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+}
+
+QVariant StringGridModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return text(index.row(), index.column());
+    if (role == Qt::BackgroundRole && fixedTitleRow_ && index.row() == 0)
+        return QBrush(QColor(255, 255, 128));
+    return {};
+}
+
+bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    setText(index.row(), index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (fixedTitleRow_ && index.row() == 0)
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool StringGridModel::insertRows(int row, int count, const QModelIndex &parent) {
+    if (parent.isValid() || row < 0 || row > rowCount() || count < 1)
+        return false;
+    beginInsertRows({}, row, row + count - 1);
+    std::vector<qint64> added;
+    added.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        owned_.emplace_back();
+        added.push_back(-qint64(owned_.size()));
+    }
+    rows_.insert(rows_.begin() + row, added.begin(), added.end());
+    endInsertRows();
+    return true;
+}
+
+bool StringGridModel::removeRows(int row, int count, const QModelIndex &parent) {
+    if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
+        return false;
+    beginRemoveRows({}, row, row + count - 1);
+    rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
+    endRemoveRows();
+    return true;
+}
+
+void StringGridModel::appendTable(const PriceTable &table, const QLocale &locale) {
+    table.requireOpen();
+    if (table.size() == 0)
+        return;
+    // Rows of an earlier table keep their texts.
+    if (table_)
+        for (int row = 0; row < rowCount(); ++row)
+            ownRow(row);
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(table.size()) - 1);
+    table_ = std::make_shared<const PriceTable>(table);
+    locale_ = locale;
+    rows_.reserve(rows_.size() + std::size_t(table.size()));
+    for (qsizetype r = 0; r < table.size(); ++r)
+        rows_.push_back(r);
+    endInsertRows();
+}
+
+} // namespace pricedata
