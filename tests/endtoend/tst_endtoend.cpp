@@ -7,6 +7,7 @@
 #include "pricedata/BranchPanel.h"
 #include "pricedata/CardGrid.h"
 #include "pricedata/PriceService.h"
+#include "pricedata/ProductsGrid.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/Replies.h"
 #include "util/Ansi.h"
@@ -133,6 +134,19 @@ private Q_SLOTS:
             "CARD 556 NOTFOUND",
         };
         QCOMPARE(lines, expected);
+    }
+
+    void productsGridShowsTheLoadedTable() {
+        QVERIFY(loadBranch(QStringLiteral("1")));
+        ProductsGrid grid;
+        grid.PreencheGradeProdutos(*prices_->table());
+        QCOMPARE(grid.rowCount(), 1 + int(prices_->table()->size()));
+        QStringList rows;
+        for (int row = 1; row < grid.rowCount(); ++row)
+            rows << grid.cellText(row, 0) + u'|' + grid.cellText(row, 1) + u'|' +
+                        grid.cellText(row, 2);
+        QVERIFY(rows.contains(QStringLiteral("7891000100103|Café torrado 500 g|R$ 1234,50")));
+        QVERIFY(rows.contains(QStringLiteral("7891000200200|Maçã Fuji é € importada|R$ 0,00")));
     }
 
     void anotherBranchAnswersWithItsOwnPrices() {
