@@ -16,7 +16,7 @@ QString clientLibraryPath(const QString &systemFolder) {
     return systemFolder + QStringLiteral("fbclient.dll");
 #else
     const QString local = systemFolder + QStringLiteral("libfbclient.so");
-    if (QFileInfo::exists(local))
+    if (!systemFolder.isEmpty() && QFileInfo::exists(local))
         return local;
     return QStringLiteral("libfbclient.so.2");
 #endif
