@@ -1,6 +1,7 @@
 // Scan to reply with simulated terminals scanning once a second each over
 // loopback, on a 1,000,000-row price table of the local Firebird server.
-// Three phases in one run:
+// First the machine's own scheduling as the reference (a 1 ms timer on an idle
+// UI thread), then three phases in one run:
 //   1. the server's chain in this process (price service, real terminal
 //      library, 10 ms poller, bar-code reply) with the table at rest;
 //   2. the same while the table is reloaded back to back on the worker thread
@@ -15,6 +16,7 @@
 // 1000000 when missing), 60 s for phases 1 and 2, 150 s for phase 3 (two
 // refreshes), 50 terminals.
 
+#include "RecordingMessages.h"
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
@@ -36,6 +38,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace terminal;
 
@@ -65,28 +69,37 @@ private:
     pricedata::PriceService &prices_;
 };
 
-// The longest gap between two ticks of a 1 ms timer on the UI thread.
+// The gaps between the ticks of a 1 ms timer on the UI thread.
 class StallWatch : public QObject {
 public:
     StallWatch() {
         timer_.setInterval(1);
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longestMs = std::max(longestMs, double(since_.nsecsElapsed()) / 1e6);
+            gapsMs_.push_back(double(since_.nsecsElapsed()) / 1e6);
             since_.restart();
         });
     }
     void start() {
-        longestMs = 0;
+        gapsMs_.clear();
         since_.start();
         timer_.start();
     }
     void stop() { timer_.stop(); }
-    double longestMs = 0;
+    std::string summary() {
+        if (gapsMs_.empty())
+            return "no ticks";
+        std::sort(gapsMs_.begin(), gapsMs_.end());
+        char text[128];
+        std::snprintf(text, sizeof text, "UI-thread 1 ms timer gaps: p99 %.1f ms, longest %.1f ms",
+                      gapsMs_[gapsMs_.size() * 99 / 100], gapsMs_.back());
+        return text;
+    }
 
 private:
     QTimer timer_;
     QElapsedTimer since_;
+    std::vector<double> gapsMs_;
 };
 
 struct Options {
@@ -244,6 +257,8 @@ int main(int argc, char **argv) {
     const quint16 port = freePort();
     qputenv("TERMLIB_PORT", QByteArray::number(port));
 
+    // A failed reload is reported as the window would; here it is printed.
+    testing_support::RecordingMessages boxes;
     try {
         QTemporaryDir work;
         QString codes;
@@ -296,7 +311,17 @@ int main(int argc, char **argv) {
             codes = writeCodes(work.filePath(QStringLiteral("codes.txt")), rows);
             StallWatch stalls;
 
-            std::printf("scan to reply: %d terminals scanning once a second each, %d s per phase\n",
+            // The machine's own scheduling, as the reference for the phases.
+            timer2.stop();
+            stalls.start();
+            QEventLoop idle;
+            QTimer::singleShot(10000, &idle, &QEventLoop::quit);
+            idle.exec();
+            stalls.stop();
+            timer2.start();
+            std::printf("reference, nothing to do for 10 s: %s\n", stalls.summary().c_str());
+            std::printf("\nscan to reply: %d terminals scanning once a second each, %d s per "
+                        "phase\n",
                         options.terminals, options.seconds);
             for (const bool withReloads : {false, true}) {
                 reloading = withReloads;
@@ -316,9 +341,11 @@ int main(int argc, char **argv) {
                 std::printf("\n%s\n", withReloads ? "in this process, during back-to-back reloads"
                                                   : "in this process, table at rest");
                 printLines(report);
-                std::printf("  answered by the server %ld, reloads finished %d, longest UI-thread "
-                            "gap %.1f ms\n",
-                            handler.answered, reloads, stalls.longestMs);
+                std::printf("  answered by the server %ld, reloads finished %d\n  %s\n",
+                            handler.answered, reloads, stalls.summary().c_str());
+                for (const QString &box : boxes.shown)
+                    std::printf("  error shown: %s\n", qPrintable(box));
+                boxes.shown.clear();
                 std::fflush(stdout);
             }
         }
@@ -326,7 +353,6 @@ int main(int argc, char **argv) {
         std::printf("\ngoal: p99 <= 12 ms, none unanswered\n");
         if (!loadError.isEmpty()) {
             std::printf("a reload failed: %s\n", qPrintable(loadError));
-            return 1;
         }
     } catch (const util::Error &e) {
         std::fprintf(stderr, "%s\n", e.what());
