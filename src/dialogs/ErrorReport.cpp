@@ -16,16 +16,14 @@ struct State {
     ErrorReport::Presenter presenter;
 };
 
-State &state()
-{
+State &state() {
     static State s;
     return s;
 }
 
 } // namespace
 
-bool ErrorReport::guard(const std::function<void()> &body)
-{
+bool ErrorReport::guard(const std::function<void()> &body) {
     try {
         body();
         return true;
@@ -39,16 +37,15 @@ bool ErrorReport::guard(const std::function<void()> &body)
     return false;
 }
 
-QString ErrorReport::boxText(const QString &text, int moreErrors)
-{
+QString ErrorReport::boxText(const QString &text, int moreErrors) {
     if (moreErrors <= 0)
         return text;
-    return text + QStringLiteral("\n\n(+%1 erro(s) ocorreram enquanto esta mensagem estava aberta.)")
-                      .arg(moreErrors);
+    return text +
+           QStringLiteral("\n\n(+%1 erro(s) ocorreram enquanto esta mensagem estava aberta.)")
+               .arg(moreErrors);
 }
 
-void ErrorReport::report(const QString &text)
-{
+void ErrorReport::report(const QString &text) {
     State &s = state();
     if (s.open) {
         ++s.more;
@@ -61,8 +58,7 @@ void ErrorReport::report(const QString &text)
     s.text = text;
     struct Close {
         State &s;
-        ~Close()
-        {
+        ~Close() {
             s.open = false;
             s.more = 0;
         }
@@ -73,13 +69,11 @@ void ErrorReport::report(const QString &text)
         messages().messageBox(QCoreApplication::applicationName(), text, BoxIcon::Critical);
 }
 
-int ErrorReport::pendingCount()
-{
+int ErrorReport::pendingCount() {
     return state().open ? state().more : 0;
 }
 
-void ErrorReport::setPresenter(Presenter presenter)
-{
+void ErrorReport::setPresenter(Presenter presenter) {
     state().presenter = std::move(presenter);
 }
 

@@ -9,8 +9,7 @@ namespace {
 MessageService *installed = nullptr;
 
 class NoService final : public MessageService {
-    [[noreturn]] static void fail(const QString &text)
-    {
+    [[noreturn]] static void fail(const QString &text) {
         throw util::Error(QStringLiteral("Nenhuma janela de mensagens instalada: %1").arg(text));
     }
 
@@ -20,21 +19,17 @@ public:
     void AvisoImportante(const QString &msg) override { fail(msg); }
     void AvisoOutros(const QString &msg) override { fail(msg); }
     void AvisoHelps(const QString &msg, int) override { fail(msg); }
-    bool ConfirmacaoSimples(const QString &msg, const QString &, const QString &) override
-    {
+    bool ConfirmacaoSimples(const QString &msg, const QString &, const QString &) override {
         fail(msg);
     }
-    bool ConfirmacaoAtencao(const QString &msg, const QString &, const QString &) override
-    {
+    bool ConfirmacaoAtencao(const QString &msg, const QString &, const QString &) override {
         fail(msg);
     }
-    bool ConfirmacaoErro(const QString &msg, const QString &, const QString &) override
-    {
+    bool ConfirmacaoErro(const QString &msg, const QString &, const QString &) override {
         fail(msg);
     }
-    bool PedidoInformacao(QString &, const QString &msg, TFormatoPedidoInformacao,
-                          const QString &, const QString &, const QStringList &) override
-    {
+    bool PedidoInformacao(QString &, const QString &msg, TFormatoPedidoInformacao, const QString &,
+                          const QString &, const QStringList &) override {
         fail(msg);
     }
     void messageBox(const QString &, const QString &text, BoxIcon) override { fail(text); }
@@ -42,14 +37,12 @@ public:
 
 } // namespace
 
-MessageService &messages()
-{
+MessageService &messages() {
     static NoService none;
     return installed ? *installed : none;
 }
 
-MessageService *setMessages(MessageService *service)
-{
+MessageService *setMessages(MessageService *service) {
     MessageService *previous = installed;
     installed = service;
     return previous;

@@ -9,16 +9,14 @@ namespace util {
 
 namespace {
 
-bool isAscii(QByteArrayView bytes)
-{
+bool isAscii(QByteArrayView bytes) {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
 
-QString fromAnsi(QByteArrayView bytes)
-{
+QString fromAnsi(QByteArrayView bytes) {
     // windows-1252 agrees with ASCII below 0x80, so plain ASCII needs no
     // codec; looking one up costs far more than the copy.
     if (isAscii(bytes))
@@ -27,21 +25,18 @@ QString fromAnsi(QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-QByteArray toAnsi(QStringView text)
-{
+QByteArray toAnsi(QStringView text) {
     QStringEncoder encoder("windows-1252");
     return encoder.encode(text);
 }
 
-QString fromAnsiField(const char *field, std::size_t size)
-{
+QString fromAnsiField(const char *field, std::size_t size) {
     const auto *end = static_cast<const char *>(std::memchr(field, '\0', size));
     const std::size_t length = end ? static_cast<std::size_t>(end - field) : size;
     return fromAnsi(QByteArrayView(field, static_cast<qsizetype>(length)));
 }
 
-void toAnsiField(QStringView text, char *field, std::size_t size, bool terminate)
-{
+void toAnsiField(QStringView text, char *field, std::size_t size, bool terminate) {
     if (size == 0)
         return;
     const QByteArray bytes = toAnsi(text);

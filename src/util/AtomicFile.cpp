@@ -6,8 +6,7 @@
 
 namespace util {
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
-{
+void writeFileAtomically(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
     // Also on a folder that others may write to: never fall back to writing in place.
     file.setDirectWriteFallback(false);

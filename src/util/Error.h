@@ -10,7 +10,9 @@ namespace util {
 
 class Error : public std::exception {
 public:
-    explicit Error(QString text) : text_(std::move(text)), utf8_(text_.toStdString()) {}
+    explicit Error(QString text)
+        : text_(std::move(text))
+        , utf8_(text_.toStdString()) {}
     const QString &text() const noexcept { return text_; }
     const char *what() const noexcept override { return utf8_.c_str(); }
 

@@ -11,8 +11,7 @@ namespace util {
 namespace {
 
 // Section name of a "[name]" line, or nothing for other lines.
-std::optional<QString> sectionName(const QByteArray &raw)
-{
+std::optional<QString> sectionName(const QByteArray &raw) {
     const QString line = fromAnsi(raw).trimmed();
     if (line.size() < 2 || !line.startsWith(QLatin1Char('[')))
         return std::nullopt;
@@ -27,8 +26,7 @@ struct KeyValue {
     QString value;
 };
 
-std::optional<KeyValue> keyValue(const QByteArray &raw)
-{
+std::optional<KeyValue> keyValue(const QByteArray &raw) {
     const QString line = fromAnsi(raw);
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) ||
@@ -40,34 +38,31 @@ std::optional<KeyValue> keyValue(const QByteArray &raw)
     return KeyValue{line.left(eq).trimmed(), line.mid(eq + 1).trimmed()};
 }
 
-bool sameName(QStringView a, QStringView b)
-{
+bool sameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-IniFile::IniFile(QString path) : path_(std::move(path))
-{
+IniFile::IniFile(QString path)
+    : path_(std::move(path)) {
     QFile file(path_);
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                        .arg(path_, file.errorString()));
+        throw Error(
+            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path_, file.errorString()));
     parse(file.readAll());
 }
 
-IniFile IniFile::fromBytes(const QByteArray &bytes, QString path)
-{
+IniFile IniFile::fromBytes(const QByteArray &bytes, QString path) {
     IniFile ini;
     ini.path_ = std::move(path);
     ini.parse(bytes);
     return ini;
 }
 
-void IniFile::parse(const QByteArray &bytes)
-{
+void IniFile::parse(const QByteArray &bytes) {
     lines_.clear();
     qsizetype pos = 0;
     while (pos < bytes.size()) {
@@ -84,8 +79,7 @@ void IniFile::parse(const QByteArray &bytes)
     }
 }
 
-std::optional<std::size_t> IniFile::findSection(QStringView section) const
-{
+std::optional<std::size_t> IniFile::findSection(QStringView section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto name = sectionName(lines_[i].text);
         if (name && sameName(*name, section))
@@ -94,16 +88,14 @@ std::optional<std::size_t> IniFile::findSection(QStringView section) const
     return std::nullopt;
 }
 
-std::size_t IniFile::sectionEnd(std::size_t header) const
-{
+std::size_t IniFile::sectionEnd(std::size_t header) const {
     std::size_t i = header + 1;
     while (i < lines_.size() && !sectionName(lines_[i].text))
         ++i;
     return i;
 }
 
-std::optional<std::size_t> IniFile::findKey(std::size_t header, QStringView key) const
-{
+std::optional<std::size_t> IniFile::findKey(std::size_t header, QStringView key) const {
     const std::size_t end = sectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
         const auto kv = keyValue(lines_[i].text);
@@ -113,8 +105,7 @@ std::optional<std::size_t> IniFile::findKey(std::size_t header, QStringView key)
     return std::nullopt;
 }
 
-std::optional<QString> IniFile::value(QStringView section, QStringView key) const
-{
+std::optional<QString> IniFile::value(QStringView section, QStringView key) const {
     const auto header = findSection(section);
     if (!header)
         return std::nullopt;
@@ -124,13 +115,11 @@ std::optional<QString> IniFile::value(QStringView section, QStringView key) cons
     return keyValue(lines_[*line].text)->value;
 }
 
-QString IniFile::readString(QStringView section, QStringView key, const QString &fallback) const
-{
+QString IniFile::readString(QStringView section, QStringView key, const QString &fallback) const {
     return value(section, key).value_or(fallback);
 }
 
-QStringList IniFile::keys(QStringView section) const
-{
+QStringList IniFile::keys(QStringView section) const {
     QStringList result;
     const auto header = findSection(section);
     if (!header)
@@ -144,21 +133,18 @@ QStringList IniFile::keys(QStringView section) const
     return result;
 }
 
-bool IniFile::hasSection(QStringView section) const
-{
+bool IniFile::hasSection(QStringView section) const {
     return findSection(section).has_value();
 }
 
-QByteArray IniFile::defaultEnding() const
-{
+QByteArray IniFile::defaultEnding() const {
     for (const Line &line : lines_)
         if (!line.ending.isEmpty())
             return line.ending;
     return QByteArrayLiteral("\r\n");
 }
 
-void IniFile::writeString(QStringView section, QStringView key, const QString &value)
-{
+void IniFile::writeString(QStringView section, QStringView key, const QString &value) {
     const QByteArray ending = defaultEnding();
     const QByteArray entry = toAnsi(key) + '=' + toAnsi(value);
     auto header = findSection(section);
@@ -182,28 +168,24 @@ void IniFile::writeString(QStringView section, QStringView key, const QString &v
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{entry, ending});
 }
 
-QByteArray IniFile::toBytes() const
-{
+QByteArray IniFile::toBytes() const {
     QByteArray out;
     for (const Line &line : lines_)
         out += line.text + line.ending;
     return out;
 }
 
-void IniFile::save() const
-{
+void IniFile::save() const {
     writeFileAtomically(path_, toBytes());
 }
 
 QString readIniString(const QString &path, QStringView section, QStringView key,
-                      const QString &fallback)
-{
+                      const QString &fallback) {
     return IniFile(path).readString(section, key, fallback);
 }
 
 void writeIniString(const QString &path, QStringView section, QStringView key,
-                    const QString &value)
-{
+                    const QString &value) {
     IniFile ini(path);
     ini.writeString(section, key, value);
     ini.save();

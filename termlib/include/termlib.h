@@ -32,12 +32,12 @@ extern "C" {
 typedef int32_t TL_BOOL;
 
 enum {
-    TL_MAX_SLOTS = 1024,       /* slots in the connected-terminal table */
-    TL_MAX_TERMINALS = 1022,   /* slots the server walks; at most this many connected */
-    TL_TEXT_SIZE = 101,        /* product, card and message texts, NUL included */
-    TL_PATH_SIZE = 256,        /* file paths, NUL included */
-    TL_CODE_BUFFER_SIZE = 1024,/* received codes */
-    TL_ADDRESS_SIZE = 21       /* dotted address text, NUL included */
+    TL_MAX_SLOTS = 1024,        /* slots in the connected-terminal table */
+    TL_MAX_TERMINALS = 1022,    /* slots the server walks; at most this many connected */
+    TL_TEXT_SIZE = 101,         /* product, card and message texts, NUL included */
+    TL_PATH_SIZE = 256,         /* file paths, NUL included */
+    TL_CODE_BUFFER_SIZE = 1024, /* received codes */
+    TL_ADDRESS_SIZE = 21        /* dotted address text, NUL included */
 };
 
 /* Reply codes a terminal sends back through GetResponseCtr. */
@@ -48,7 +48,7 @@ enum {
     TL_REPLY_RESTART_SOFT = 378,
     TL_REPLY_PARAM_STORED = 386,
     TL_REPLY_UPD_CONFIG_STORED = 388,
-    TL_REPLY_STATUS = 390,      /* followed by a second reply carrying a status value */
+    TL_REPLY_STATUS = 390, /* followed by a second reply carrying a status value */
     TL_REPLY_WANTS_IMAGES = 392,
     TL_REPLY_WLAN_CONFIG_STORED = 400
 };
@@ -140,8 +140,7 @@ TL_API TL_BOOL TL_CALL bReceiveWlanConfig(TWlanConfigRec *record);
 TL_API TL_BOOL TL_CALL bReceiveMacAddrConfig(TMacAddrRec *record);
 
 /* --- answers and display --- */
-TL_API TL_BOOL TL_CALL bSendProdPrice(int32_t terminal, const char *description,
-                                      const char *price);
+TL_API TL_BOOL TL_CALL bSendProdPrice(int32_t terminal, const char *description, const char *price);
 TL_API TL_BOOL TL_CALL bSendProdNotFound(int32_t terminal);
 TL_API TL_BOOL TL_CALL bSendCardBonus(int32_t terminal, const char *text1, const char *text2,
                                       int32_t lines);
@@ -149,8 +148,8 @@ TL_API TL_BOOL TL_CALL bSendCardNotFound(int32_t terminal);
 TL_API TL_BOOL TL_CALL bSendDisplayMsg(int32_t terminal, const char *line1, const char *line2,
                                        uint16_t displayTime, int32_t mode);
 TL_API TL_BOOL TL_CALL bSendImageFromFile(int32_t terminal, const char *bitmapPath, int32_t width,
-                                          int32_t height, int32_t slot, int32_t loop,
-                                          int32_t pause, int32_t flag);
+                                          int32_t height, int32_t slot, int32_t loop, int32_t pause,
+                                          int32_t flag);
 
 /* --- configuration records --- */
 TL_API TL_BOOL TL_CALL bPedeConfig(int32_t terminal);

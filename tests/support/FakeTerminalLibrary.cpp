@@ -8,137 +8,116 @@ namespace testing_support {
 
 using Lock = std::lock_guard<std::mutex>;
 
-void FakeTerminalLibrary::record(const QString &call)
-{
+void FakeTerminalLibrary::record(const QString &call) {
     calls_ << call;
 }
 
-void FakeTerminalLibrary::queueBarcode(int32_t terminal, const QByteArray &code, int32_t count)
-{
+void FakeTerminalLibrary::queueBarcode(int32_t terminal, const QByteArray &code, int32_t count) {
     Lock lock(mutex_);
     // As the library hands it out: a prefix byte, then the code.
     barcodes_.push_back({terminal, QByteArray(1, 'B') + code,
                          count >= 0 ? count : static_cast<int32_t>(code.size())});
 }
 
-void FakeTerminalLibrary::queueCardCode(int32_t terminal, const QByteArray &code, int32_t count)
-{
+void FakeTerminalLibrary::queueCardCode(int32_t terminal, const QByteArray &code, int32_t count) {
     Lock lock(mutex_);
     cards_.push_back({terminal, code, count >= 0 ? count : static_cast<int32_t>(code.size())});
 }
 
-void FakeTerminalLibrary::queueReply(int32_t terminal, int32_t code)
-{
+void FakeTerminalLibrary::queueReply(int32_t terminal, int32_t code) {
     Lock lock(mutex_);
     replies_.push_back({terminal, code});
 }
 
-void FakeTerminalLibrary::queueConfig(const TConfigRec &r)
-{
+void FakeTerminalLibrary::queueConfig(const TConfigRec &r) {
     Lock lock(mutex_);
     configs_.push_back(r);
 }
-void FakeTerminalLibrary::queueUpdConfig(const TUpdConfigRec &r)
-{
+void FakeTerminalLibrary::queueUpdConfig(const TUpdConfigRec &r) {
     Lock lock(mutex_);
     updConfigs_.push_back(r);
 }
-void FakeTerminalLibrary::queueParam(const TParamRec &r)
-{
+void FakeTerminalLibrary::queueParam(const TParamRec &r) {
     Lock lock(mutex_);
     params_.push_back(r);
 }
-void FakeTerminalLibrary::queueWlanConfig(const TWlanConfigRec &r)
-{
+void FakeTerminalLibrary::queueWlanConfig(const TWlanConfigRec &r) {
     Lock lock(mutex_);
     wlanConfigs_.push_back(r);
 }
-void FakeTerminalLibrary::queueMacAddr(const TMacAddrRec &r)
-{
+void FakeTerminalLibrary::queueMacAddr(const TMacAddrRec &r) {
     Lock lock(mutex_);
     macAddrs_.push_back(r);
 }
 
-void FakeTerminalLibrary::connect(int slot, int32_t terminal, uint32_t hostAddress)
-{
+void FakeTerminalLibrary::connect(int slot, int32_t terminal, uint32_t hostAddress) {
     Lock lock(mutex_);
     table.TabSock[slot] = terminal;
     // Network byte order, as a real library keeps it.
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(hostAddress >> 24), static_cast<unsigned char>(hostAddress >> 16),
-        static_cast<unsigned char>(hostAddress >> 8), static_cast<unsigned char>(hostAddress)};
+    const unsigned char bytes[4] = {static_cast<unsigned char>(hostAddress >> 24),
+                                    static_cast<unsigned char>(hostAddress >> 16),
+                                    static_cast<unsigned char>(hostAddress >> 8),
+                                    static_cast<unsigned char>(hostAddress)};
     std::memcpy(&table.TabUID[slot], bytes, 4);
 }
 
-QStringList FakeTerminalLibrary::calls() const
-{
+QStringList FakeTerminalLibrary::calls() const {
     Lock lock(mutex_);
     return calls_;
 }
 
-void FakeTerminalLibrary::clearCalls()
-{
+void FakeTerminalLibrary::clearCalls() {
     Lock lock(mutex_);
     calls_.clear();
     sent_.clear();
 }
 
-std::vector<FakeTerminalLibrary::Sent> FakeTerminalLibrary::sent() const
-{
+std::vector<FakeTerminalLibrary::Sent> FakeTerminalLibrary::sent() const {
     Lock lock(mutex_);
     return sent_;
 }
-std::vector<TConfigRec> FakeTerminalLibrary::sentConfigs() const
-{
+std::vector<TConfigRec> FakeTerminalLibrary::sentConfigs() const {
     Lock lock(mutex_);
     return sentConfigs_;
 }
-std::vector<TUpdConfigRec> FakeTerminalLibrary::sentUpdConfigs() const
-{
+std::vector<TUpdConfigRec> FakeTerminalLibrary::sentUpdConfigs() const {
     Lock lock(mutex_);
     return sentUpdConfigs_;
 }
-std::vector<TParamRec> FakeTerminalLibrary::sentParams() const
-{
+std::vector<TParamRec> FakeTerminalLibrary::sentParams() const {
     Lock lock(mutex_);
     return sentParams_;
 }
-std::vector<TWlanConfigRec> FakeTerminalLibrary::sentWlanConfigs() const
-{
+std::vector<TWlanConfigRec> FakeTerminalLibrary::sentWlanConfigs() const {
     Lock lock(mutex_);
     return sentWlanConfigs_;
 }
 
-void FakeTerminalLibrary::vInitialize()
-{
+void FakeTerminalLibrary::vInitialize() {
     Lock lock(mutex_);
     record(QStringLiteral("vInitialize"));
 }
 
-int32_t FakeTerminalLibrary::dll_version()
-{
+int32_t FakeTerminalLibrary::dll_version() {
     Lock lock(mutex_);
     record(QStringLiteral("dll_version"));
     return version;
 }
 
-bool FakeTerminalLibrary::tc_startserver()
-{
+bool FakeTerminalLibrary::tc_startserver() {
     Lock lock(mutex_);
     record(QStringLiteral("tc_startserver"));
     return startResult;
 }
 
-bool FakeTerminalLibrary::GetTabConectados(TTABSOCK &t, int32_t mode)
-{
+bool FakeTerminalLibrary::GetTabConectados(TTABSOCK &t, int32_t mode) {
     Lock lock(mutex_);
     record(QStringLiteral("GetTabConectados(%1)").arg(mode));
     t = table;
     return true;
 }
 
-bool FakeTerminalLibrary::TCinet_ntoa(uint32_t address, char *text)
-{
+bool FakeTerminalLibrary::TCinet_ntoa(uint32_t address, char *text) {
     Lock lock(mutex_);
     unsigned char b[4];
     std::memcpy(b, &address, 4);
@@ -147,23 +126,20 @@ bool FakeTerminalLibrary::TCinet_ntoa(uint32_t address, char *text)
     return true;
 }
 
-bool FakeTerminalLibrary::bEnviaVivo(int32_t terminal)
-{
+bool FakeTerminalLibrary::bEnviaVivo(int32_t terminal) {
     Lock lock(mutex_);
     record(QStringLiteral("bEnviaVivo(%1)").arg(terminal));
     return true;
 }
 
-int32_t FakeTerminalLibrary::iTypeTerm(int32_t terminal)
-{
+int32_t FakeTerminalLibrary::iTypeTerm(int32_t terminal) {
     Lock lock(mutex_);
     record(QStringLiteral("iTypeTerm(%1)").arg(terminal));
     return terminalTypes.value(terminal, 0);
 }
 
 bool FakeTerminalLibrary::bReceiveBarcode(int32_t &terminal, int32_t &kind, char *code,
-                                          int32_t &count)
-{
+                                          int32_t &count) {
     Lock lock(mutex_);
     record(QStringLiteral("bReceiveBarcode"));
     if (barcodes_.empty())
@@ -179,8 +155,7 @@ bool FakeTerminalLibrary::bReceiveBarcode(int32_t &terminal, int32_t &kind, char
     return true;
 }
 
-bool FakeTerminalLibrary::bReceiveCardCode(int32_t &terminal, char *code, int32_t &count)
-{
+bool FakeTerminalLibrary::bReceiveCardCode(int32_t &terminal, char *code, int32_t &count) {
     Lock lock(mutex_);
     record(QStringLiteral("bReceiveCardCode"));
     if (cards_.empty())
@@ -195,8 +170,7 @@ bool FakeTerminalLibrary::bReceiveCardCode(int32_t &terminal, char *code, int32_
     return true;
 }
 
-bool FakeTerminalLibrary::GetResponseCtr(int32_t &terminal, int32_t &code)
-{
+bool FakeTerminalLibrary::GetResponseCtr(int32_t &terminal, int32_t &code) {
     Lock lock(mutex_);
     record(QStringLiteral("GetResponseCtr"));
     if (replies_.empty())
@@ -207,8 +181,8 @@ bool FakeTerminalLibrary::GetResponseCtr(int32_t &terminal, int32_t &code)
     return true;
 }
 
-template <typename T> bool FakeTerminalLibrary::take(std::deque<T> &queue, T &out, const char *name)
-{
+template <typename T>
+bool FakeTerminalLibrary::take(std::deque<T> &queue, T &out, const char *name) {
     Lock lock(mutex_);
     record(QString::fromLatin1(name));
     if (queue.empty())
@@ -218,32 +192,31 @@ template <typename T> bool FakeTerminalLibrary::take(std::deque<T> &queue, T &ou
     return true;
 }
 
-bool FakeTerminalLibrary::bReceiveConfig(TConfigRec &r) { return take(configs_, r, "bReceiveConfig"); }
-bool FakeTerminalLibrary::bReceiveUpdConfig(TUpdConfigRec &r)
-{
+bool FakeTerminalLibrary::bReceiveConfig(TConfigRec &r) {
+    return take(configs_, r, "bReceiveConfig");
+}
+bool FakeTerminalLibrary::bReceiveUpdConfig(TUpdConfigRec &r) {
     return take(updConfigs_, r, "bReceiveUpdConfig");
 }
-bool FakeTerminalLibrary::bReceiveParam(TParamRec &r) { return take(params_, r, "bReceiveParam"); }
-bool FakeTerminalLibrary::bReceiveWlanConfig(TWlanConfigRec &r)
-{
+bool FakeTerminalLibrary::bReceiveParam(TParamRec &r) {
+    return take(params_, r, "bReceiveParam");
+}
+bool FakeTerminalLibrary::bReceiveWlanConfig(TWlanConfigRec &r) {
     return take(wlanConfigs_, r, "bReceiveWlanConfig");
 }
-bool FakeTerminalLibrary::bReceiveMacAddrConfig(TMacAddrRec &r)
-{
+bool FakeTerminalLibrary::bReceiveMacAddrConfig(TMacAddrRec &r) {
     return take(macAddrs_, r, "bReceiveMacAddrConfig");
 }
 
 bool FakeTerminalLibrary::bSendProdPrice(int32_t terminal, const char *description,
-                                         const char *price)
-{
+                                         const char *price) {
     Lock lock(mutex_);
     record(QStringLiteral("bSendProdPrice(%1)").arg(terminal));
     sent_.push_back({QStringLiteral("bSendProdPrice"), terminal, description, price});
     return true;
 }
 
-bool FakeTerminalLibrary::bSendProdNotFound(int32_t terminal)
-{
+bool FakeTerminalLibrary::bSendProdNotFound(int32_t terminal) {
     Lock lock(mutex_);
     record(QStringLiteral("bSendProdNotFound(%1)").arg(terminal));
     sent_.push_back({QStringLiteral("bSendProdNotFound"), terminal, {}, {}});
@@ -251,16 +224,14 @@ bool FakeTerminalLibrary::bSendProdNotFound(int32_t terminal)
 }
 
 bool FakeTerminalLibrary::bSendCardBonus(int32_t terminal, const char *text1, const char *text2,
-                                         int32_t lines)
-{
+                                         int32_t lines) {
     Lock lock(mutex_);
     record(QStringLiteral("bSendCardBonus(%1,%2)").arg(terminal).arg(lines));
     sent_.push_back({QStringLiteral("bSendCardBonus"), terminal, text1, text2});
     return true;
 }
 
-bool FakeTerminalLibrary::bSendCardNotFound(int32_t terminal)
-{
+bool FakeTerminalLibrary::bSendCardNotFound(int32_t terminal) {
     Lock lock(mutex_);
     record(QStringLiteral("bSendCardNotFound(%1)").arg(terminal));
     sent_.push_back({QStringLiteral("bSendCardNotFound"), terminal, {}, {}});
@@ -268,8 +239,7 @@ bool FakeTerminalLibrary::bSendCardNotFound(int32_t terminal)
 }
 
 bool FakeTerminalLibrary::bSendDisplayMsg(int32_t terminal, const char *line1, const char *line2,
-                                          uint16_t displayTime, int32_t mode)
-{
+                                          uint16_t displayTime, int32_t mode) {
     Lock lock(mutex_);
     record(QStringLiteral("bSendDisplayMsg(%1,%2,%3)").arg(terminal).arg(displayTime).arg(mode));
     sent_.push_back({QStringLiteral("bSendDisplayMsg"), terminal, line1, line2});
@@ -278,8 +248,7 @@ bool FakeTerminalLibrary::bSendDisplayMsg(int32_t terminal, const char *line1, c
 
 bool FakeTerminalLibrary::bSendImageFromFile(int32_t terminal, const char *bitmapPath,
                                              int32_t width, int32_t height, int32_t slot,
-                                             int32_t loop, int32_t pause, int32_t flag)
-{
+                                             int32_t loop, int32_t pause, int32_t flag) {
     Lock lock(mutex_);
     record(QStringLiteral("bSendImageFromFile(%1,%2,%3,%4,%5,%6,%7,%8)")
                .arg(terminal)
@@ -294,8 +263,7 @@ bool FakeTerminalLibrary::bSendImageFromFile(int32_t terminal, const char *bitma
 }
 
 #define FAKE_TERMINAL_CALL(name)                                                                   \
-    bool FakeTerminalLibrary::name(int32_t terminal)                                               \
-    {                                                                                              \
+    bool FakeTerminalLibrary::name(int32_t terminal) {                                             \
         Lock lock(mutex_);                                                                         \
         record(QStringLiteral(#name "(%1)").arg(terminal));                                        \
         return true;                                                                               \
@@ -310,16 +278,14 @@ FAKE_TERMINAL_CALL(bSendRestartSoft)
 FAKE_TERMINAL_CALL(bUpdateSoftware)
 #undef FAKE_TERMINAL_CALL
 
-bool FakeTerminalLibrary::bPedeMacAddr(int32_t terminal, int32_t interfaceCode)
-{
+bool FakeTerminalLibrary::bPedeMacAddr(int32_t terminal, int32_t interfaceCode) {
     Lock lock(mutex_);
     record(QStringLiteral("bPedeMacAddr(%1,%2)").arg(terminal).arg(interfaceCode));
     return true;
 }
 
 #define FAKE_RECORD_SEND(name, Type, store)                                                        \
-    bool FakeTerminalLibrary::name(const Type &r)                                                  \
-    {                                                                                              \
+    bool FakeTerminalLibrary::name(const Type &r) {                                                \
         Lock lock(mutex_);                                                                         \
         record(QStringLiteral(#name "(%1)").arg(r.Terminal));                                      \
         store.push_back(r);                                                                        \

@@ -79,9 +79,8 @@ public:
     bool bSendCardNotFound(int32_t terminal) override;
     bool bSendDisplayMsg(int32_t terminal, const char *line1, const char *line2,
                          uint16_t displayTime, int32_t mode) override;
-    bool bSendImageFromFile(int32_t terminal, const char *bitmapPath, int32_t width,
-                            int32_t height, int32_t slot, int32_t loop, int32_t pause,
-                            int32_t flag) override;
+    bool bSendImageFromFile(int32_t terminal, const char *bitmapPath, int32_t width, int32_t height,
+                            int32_t slot, int32_t loop, int32_t pause, int32_t flag) override;
     bool bPedeConfig(int32_t terminal) override;
     bool bPedeUpdConfig(int32_t terminal) override;
     bool bPedeParam(int32_t terminal) override;

@@ -11,11 +11,11 @@ namespace testing_support {
 
 class RecordingMessages final : public dialogs::MessageService {
 public:
-    RecordingMessages();  // installs itself
+    RecordingMessages();           // installs itself
     ~RecordingMessages() override; // restores the previous service
 
-    QStringList shown;          // "Kind: text" per box, in order
-    QStringList buttons;        // "botUm|botTres" per confirmation
+    QStringList shown;   // "Kind: text" per box, in order
+    QStringList buttons; // "botUm|botTres" per confirmation
     std::deque<bool> confirmAnswers;
     std::deque<QString> valueAnswers; // PedidoInformacao: empty deque = refused
 
@@ -28,8 +28,7 @@ public:
                             const QString &botTres) override;
     bool ConfirmacaoAtencao(const QString &msg, const QString &botUm,
                             const QString &botTres) override;
-    bool ConfirmacaoErro(const QString &msg, const QString &botUm,
-                         const QString &botTres) override;
+    bool ConfirmacaoErro(const QString &msg, const QString &botUm, const QString &botTres) override;
     bool PedidoInformacao(QString &result, const QString &msg,
                           dialogs::TFormatoPedidoInformacao tipo, const QString &valorPadrao,
                           const QString &formatNumeric, const QStringList &listItems) override;

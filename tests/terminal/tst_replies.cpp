@@ -30,7 +30,10 @@ const std::array<QString, 3> titles{QStringLiteral("CardCode"), QStringLiteral("
 // Prices in ten-thousandths; texts as the database gives them (windows-1252).
 pricedata::PriceTable priceTable() {
     pricedata::PriceTable::Builder b;
-    b.add(12345000, "Caf\xe9 Pil\xe3o a\xe7\xfa" "car \x80", "7891000100103", "1-Padr\xe3o");
+    b.add(12345000,
+          "Caf\xe9 Pil\xe3o a\xe7\xfa"
+          "car \x80",
+          "7891000100103", "1-Padr\xe3o");
     b.add(0, "Brinde", "0000", "1-Padr\xe3o");
     b.add(10050, "Primeiro", "DUP", "1-Padr\xe3o");
     b.add(20000, "Segundo", "DUP", "2-Outra");
@@ -49,9 +52,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QByteArray>("description"); // empty: not found
         QTest::addColumn<QByteArray>("price");
-        QTest::newRow("found, grouped price")
-            << "7891000100103" << QByteArray("Caf\xe9 Pil\xe3o a\xe7\xfa" "car \x80")
-            << QByteArray("R$ 1.234,50");
+        QTest::newRow("found, grouped price") << "7891000100103"
+                                              << QByteArray("Caf\xe9 Pil\xe3o a\xe7\xfa"
+                                                            "car \x80")
+                                              << QByteArray("R$ 1.234,50");
         QTest::newRow("price 0") << "0000" << QByteArray("Brinde") << QByteArray("R$ 0,00");
         QTest::newRow("first of duplicates, rounded")
             << "DUP" << QByteArray("Primeiro") << QByteArray("R$ 1,01");

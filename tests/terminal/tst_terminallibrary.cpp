@@ -12,13 +12,11 @@ using terminal::DynamicTerminalLibrary;
 
 namespace {
 
-QString binPath(const QString &name)
-{
+QString binPath(const QString &name) {
     return QDir(qEnvironmentVariable("PS_BIN_DIR")).filePath(name);
 }
 
-QString errorOf(const QString &path)
-{
+QString errorOf(const QString &path) {
     try {
         DynamicTerminalLibrary library(path);
     } catch (const util::Error &e) {
@@ -32,8 +30,7 @@ QString errorOf(const QString &path)
 class TestTerminalLibrary : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void completeLibraryAnswersThroughEveryOperation()
-    {
+    void completeLibraryAnswersThroughEveryOperation() {
         DynamicTerminalLibrary lib(binPath(QStringLiteral("libtermlib_acceptall.so")));
         lib.vInitialize();
         QCOMPARE(static_cast<uint32_t>(lib.dll_version()), 0xA1B2C3D4u);
@@ -56,8 +53,7 @@ private Q_SLOTS:
         QCOMPARE(lib.iTypeTerm(3), 2);
     }
 
-    void ourOwnLibraryLoads()
-    {
+    void ourOwnLibraryLoads() {
         DynamicTerminalLibrary lib(binPath(DynamicTerminalLibrary::defaultFileName()));
         lib.vInitialize();
         QCOMPARE(static_cast<uint32_t>(lib.dll_version()), 0x01000000u);
@@ -74,18 +70,16 @@ private Q_SLOTS:
         QVERIFY(!lib.bSendCheckLive(5)); // no terminal connected
     }
 
-    void failuresNameWhatIsMissing_data()
-    {
+    void failuresNameWhatIsMissing_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("named");
-        QTest::newRow("missing library")
-            << binPath(QStringLiteral("libdoes_not_exist.so")) << QStringLiteral("libdoes_not_exist.so");
+        QTest::newRow("missing library") << binPath(QStringLiteral("libdoes_not_exist.so"))
+                                         << QStringLiteral("libdoes_not_exist.so");
         QTest::newRow("missing symbol")
             << binPath(QStringLiteral("libtermlib_missing.so")) << QStringLiteral("bSendCheckLive");
     }
 
-    void failuresNameWhatIsMissing()
-    {
+    void failuresNameWhatIsMissing() {
         QFETCH(QString, path);
         QFETCH(QString, named);
         const QString error = errorOf(path);
