@@ -17,6 +17,7 @@
 // refreshes), 50 terminals.
 
 #include "RecordingMessages.h"
+#include "TestNetwork.h"
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
@@ -42,6 +43,9 @@
 #include <vector>
 
 using namespace terminal;
+
+using testing_support::freePort;
+using testing_support::listening;
 
 namespace {
 
@@ -136,20 +140,6 @@ QString writeCodes(const QString &path, qsizetype rows) {
         f.write(QByteArray("789") + QByteArray::number(n).rightJustified(10, '0') + '\n');
     }
     return path;
-}
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool listening(quint16 port) {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    const bool up = socket.waitForConnected(200);
-    socket.abort();
-    return up;
 }
 
 // Runs the simulator's load mode to its end while this thread's events run;

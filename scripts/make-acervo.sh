@@ -14,25 +14,13 @@
 # The server runs as user firebird: every parent folder of FOLDER must be
 # searchable by it. Needs root (or sudo) for the SYSDBA password.
 set -euo pipefail
+# shellcheck source=scripts/firebird-common.sh
+. "$(dirname "$0")/firebird-common.sh"
 
 folder=${1:?usage: make-acervo.sh FOLDER demo|schema [SQL]|bench ROWS}
 mode=${2:?usage: make-acervo.sh FOLDER demo|schema [SQL]|bench ROWS}
 arg=${3:-}
-host=127.0.0.1
-port=3050
-db_user=QNHFZRRFND
 
-SUDO=()
-[ "$(id -u)" -eq 0 ] || SUDO=(sudo)
-
-sysdba_password() {
-    local line
-    line=$("${SUDO[@]}" grep -E '^ISC_PASSWORD=' /etc/firebird/3.0/SYSDBA.password 2>/dev/null || true)
-    line=${line#ISC_PASSWORD=}
-    line=${line%\"}
-    line=${line#\"}
-    echo "${line:-masterkey}"
-}
 
 isql() {
     ISC_USER=SYSDBA ISC_PASSWORD=$(sysdba_password) isql-fb -q -b -ch UTF8 "$@"

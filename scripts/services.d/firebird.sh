@@ -4,28 +4,14 @@
 # until it listens and makes sure the management system's database user exists.
 # stop: TERM, then KILL after 15 s. Both may be run any number of times.
 set -euo pipefail
+# shellcheck source=scripts/firebird-common.sh
+. "$(dirname "$0")/../firebird-common.sh"
 
 conf=/etc/firebird/3.0/firebird.conf
 pidfile=/run/ps-firebird.pid
 server=/usr/sbin/firebird
-host=127.0.0.1
-port=3050
-db_user=QNHFZRRFND
-db_password='t58%h603'
 admin_db=/var/lib/firebird/3.0/data/ps-service.fdb
 
-SUDO=()
-[ "$(id -u)" -eq 0 ] || SUDO=(sudo)
-
-sysdba_password() {
-    # The password the package was installed with (root-only file).
-    local line
-    line=$("${SUDO[@]}" grep -E '^ISC_PASSWORD=' /etc/firebird/3.0/SYSDBA.password 2>/dev/null || true)
-    line=${line#ISC_PASSWORD=}
-    line=${line%\"}
-    line=${line#\"}
-    echo "${line:-masterkey}"
-}
 
 set_conf() {
     local key=$1 value=$2

@@ -3,6 +3,7 @@
 // product's description and price.
 
 #include "FirebirdFixture.h"
+#include "TestNetwork.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,27 +15,11 @@
 
 using testing_support::FirebirdFixture;
 
-namespace {
+using testing_support::binPath;
+using testing_support::freePort;
+using testing_support::listening;
 
-QString binPath(const QString &name) {
-    return QDir(qEnvironmentVariable("PS_BIN_DIR")).filePath(name);
-}
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool listening(quint16 port) {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    const bool up = socket.waitForConnected(200);
-    socket.abort();
-    return up;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestDemoScan : public QObject {
     Q_OBJECT

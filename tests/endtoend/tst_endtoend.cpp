@@ -4,6 +4,7 @@
 
 #include "FirebirdFixture.h"
 #include "RecordingMessages.h"
+#include "TestNetwork.h"
 #include "pricedata/BranchPanel.h"
 #include "pricedata/CardGrid.h"
 #include "pricedata/PriceService.h"
@@ -26,17 +27,10 @@
 using namespace pricedata;
 using testing_support::FirebirdFixture;
 
+using testing_support::binPath;
+using testing_support::freePort;
+
 namespace {
-
-QString binPath(const QString &name) {
-    return QDir(qEnvironmentVariable("PS_BIN_DIR")).filePath(name);
-}
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 QByteArray readFile(const QString &path) {
     QFile f(path);

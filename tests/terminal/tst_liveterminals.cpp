@@ -2,6 +2,7 @@
 // terminals connecting over loopback: the list follows connections within one
 // monitor period, and what a terminal sends back reaches the lamps and the log.
 
+#include "TestNetwork.h"
 #include "terminal/ConnectedTerminalMonitor.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
@@ -20,21 +21,14 @@
 
 using namespace terminal;
 
+using testing_support::binPath;
+using testing_support::freePort;
+
 namespace {
 
 constexpr int MonitorPeriodMs = 3000;
 // Timer jitter on a loaded machine; the bound is one period plus this.
 constexpr int SlackMs = 500;
-
-QString binPath(const QString &name) {
-    return QDir(qEnvironmentVariable("PS_BIN_DIR")).filePath(name);
-}
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 class Recorder final : public TerminalEventHandler {
 public:

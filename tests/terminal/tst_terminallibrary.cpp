@@ -1,5 +1,6 @@
 // The run-time loader of the terminal library, against real shared libraries.
 
+#include "TestNetwork.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "util/Error.h"
 
@@ -10,11 +11,9 @@
 
 using terminal::DynamicTerminalLibrary;
 
-namespace {
+using testing_support::binPath;
 
-QString binPath(const QString &name) {
-    return QDir(qEnvironmentVariable("PS_BIN_DIR")).filePath(name);
-}
+namespace {
 
 QString errorOf(const QString &path) {
     try {

@@ -4,6 +4,7 @@
 #include "Bitmap.h"
 #include "BmpFixture.h"
 #include "Protocol.h"
+#include "TestNetwork.h"
 #include "TestTerminal.h"
 #include "termlib.h"
 
@@ -19,6 +20,8 @@
 
 using namespace testing_support;
 namespace proto = termlib::protocol;
+
+using testing_support::binPath;
 
 namespace {
 
@@ -159,10 +162,6 @@ std::vector<uint8_t> patternRecord(std::size_t size, int32_t terminal) {
         bytes[i] = static_cast<uint8_t>(i * 7 + 3);
     std::memcpy(bytes.data(), &terminal, 4);
     return bytes;
-}
-
-QString binPath(const QString &name) {
-    return QDir(qEnvironmentVariable("PS_BIN_DIR")).filePath(name);
 }
 
 } // namespace
