@@ -6,6 +6,7 @@
 #include "app/DeveloperMode.h"
 #include "app/TFPrincipal.h"
 #include "dialogs/MessageService.h"
+#include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
 
 #include <QApplication>
@@ -83,6 +84,16 @@ int main(int argc, char *argv[]) {
         return std::make_shared<terminal::DynamicTerminalLibrary>(
             QDir(QCoreApplication::applicationDirPath())
                 .filePath(QStringLiteral("libtermlib_acceptall.so")));
+    };
+    // A system folder where the start-up checks pass; the picture needs no
+    // database, so the first price load is left out.
+    QFile program(scratch.filePath(QStringLiteral("GerenciadorMORV.exe")));
+    QFile conexao(scratch.filePath(QStringLiteral("Conexao.ini")));
+    if (!program.open(QIODevice::WriteOnly) || !conexao.open(QIODevice::WriteOnly))
+        return 1;
+    conexao.write("[Outros]\r\nTipoCon=1\r\n[Params]\r\nServer=127.0.0.1\r\n");
+    conexao.close();
+    options.firstPriceLoad = [](pricedata::PriceService &) {
     };
     options.criaAtalho = [](const QString &, const QString &, int, const QString &) {
         return QString();
