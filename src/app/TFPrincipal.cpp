@@ -240,12 +240,11 @@ void TFPrincipal::FormCreate() {
         return;
 
     // A database that is not up yet must not keep the terminals' server from
-    // starting: the failure is shown once and the refresh keeps trying.
-    bool pricesLoaded = true;
+    // starting: the failure is shown once, the table stays closed and the
+    // refresh keeps trying.
     try {
         options_.firstPriceLoad(*prices_);
     } catch (const util::Error &e) {
-        pricesLoaded = false;
         dialogs::ErrorReport::report(e.text());
     }
 
@@ -258,7 +257,7 @@ void TFPrincipal::FormCreate() {
     }
     Timer1->start();
 
-    if (pricesLoaded && prices_->table()->isOpen())
+    if (prices_->table()->isOpen())
         GridProdutos->PreencheGradeProdutos(*prices_->table());
 
     TimerHideApp->setInterval(20000);
