@@ -87,39 +87,27 @@ void EventPoller::tick() {
         handler_.AnswerCardCode(terminal, card);
     }
 
-    // Each receive leaves Terminal at 0 when nothing of its kind arrived.
-    TParamRec param{};
-    library_.bReceiveParam(param);
-    if (param.Terminal != 0) {
-        lamps_.setColor(LampParam, LampColor::Green);
-        handler_.ParamReceived(param);
-    }
-    TUpdConfigRec updConfig{};
-    library_.bReceiveUpdConfig(updConfig);
-    if (updConfig.Terminal != 0) {
-        lamps_.setColor(LampUpdConfig, LampColor::Green);
-        handler_.UpdConfigReceived(updConfig);
-    }
-    TWlanConfigRec wlanConfig{};
-    library_.bReceiveWlanConfig(wlanConfig);
-    if (wlanConfig.Terminal != 0) {
-        lamps_.setColor(LampWlanConfig, LampColor::Green);
-        handler_.WlanConfigReceived(wlanConfig);
-    }
-    TMacAddrRec macAddr{};
-    library_.bReceiveMacAddrConfig(macAddr);
-    if (macAddr.Terminal != 0) {
-        lamps_.setColor(LampMacAddr, LampColor::Green);
-        handler_.MacAddrReceived(macAddr);
-    }
-    TConfigRec config{};
-    library_.bReceiveConfig(config);
-    if (config.Terminal != 0) {
-        lamps_.setColor(LampConfig, LampColor::Green);
-        handler_.ConfigReceived(config);
-    }
-
+    takeRecord(&TerminalLibrary::bReceiveParam, LampParam, &TerminalEventHandler::ParamReceived);
+    takeRecord(&TerminalLibrary::bReceiveUpdConfig, LampUpdConfig,
+               &TerminalEventHandler::UpdConfigReceived);
+    takeRecord(&TerminalLibrary::bReceiveWlanConfig, LampWlanConfig,
+               &TerminalEventHandler::WlanConfigReceived);
+    takeRecord(&TerminalLibrary::bReceiveMacAddrConfig, LampMacAddr,
+               &TerminalEventHandler::MacAddrReceived);
+    takeRecord(&TerminalLibrary::bReceiveConfig, LampConfig, &TerminalEventHandler::ConfigReceived);
     takeReplies();
+}
+
+template <typename Record>
+void EventPoller::takeRecord(bool (TerminalLibrary::*receive)(Record &), int lamp,
+                             void (TerminalEventHandler::*handle)(const Record &)) {
+    // The receive leaves Terminal at 0 when nothing of its kind arrived.
+    Record record{};
+    (library_.*receive)(record);
+    if (record.Terminal != 0) {
+        lamps_.setColor(lamp, LampColor::Green);
+        (handler_.*handle)(record);
+    }
 }
 
 void EventPoller::takeReplies() {

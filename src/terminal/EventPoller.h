@@ -24,6 +24,10 @@ public:
 
 private:
     void tick();
+    // One record of a kind: when it came, its lamp turns green and it is handed on.
+    template <typename Record>
+    void takeRecord(bool (TerminalLibrary::*receive)(Record &), int lamp,
+                    void (TerminalEventHandler::*handle)(const Record &));
     void takeReplies();
 
     TerminalLibrary &library_;

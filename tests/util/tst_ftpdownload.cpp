@@ -1,6 +1,7 @@
 // The FTP download against a real FTP server on 127.0.0.1, started by the
 // test on a port of the system's choosing and stopped at the end.
 
+#include "TestFiles.h"
 #include "util/FuncDirArq.h"
 
 #include <QDir>
@@ -19,22 +20,13 @@
 
 using util::TFuncDirArq;
 
+using testing_support::readFile;
+using testing_support::writeFile;
+
 namespace {
 
 const QString user = QStringLiteral("loja");
 const QString password = QStringLiteral("s3gr3do");
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QByteArray binaryContent() {
     QByteArray bytes;

@@ -3,6 +3,7 @@
 // separator.
 
 #include "RecordingMessages.h"
+#include "TestFiles.h"
 #include "util/Error.h"
 #include "util/FolderChooser.h"
 #include "util/FuncDirArq.h"
@@ -16,6 +17,9 @@
 
 using util::TFuncDirArq;
 
+using testing_support::readFile;
+using testing_support::writeFile;
+
 namespace {
 
 QString native(QString path) {
@@ -24,17 +28,6 @@ QString native(QString path) {
 
 QString withSep(const QString &folder) {
     return QDir::toNativeSeparators(folder) + QDir::separator();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // "name=content" of every file of a folder, folders as "name/", sorted.
