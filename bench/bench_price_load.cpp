@@ -1,7 +1,8 @@
 // Loading 1,000,000 price rows from the local Firebird server: wall time beside
 // a bare fetch loop of the same statement, the loaded table's bytes per row,
 // the memory peak while a reload runs beside the old table, and the longest
-// stall of the UI thread during reloads (freeing the old table included).
+// stall of the UI thread during reloads (freeing the old table included), with
+// and without the machine's own pauses (see support/MachinePauses.h).
 //
 //   bench_price_load [SYSTEM_FOLDER]
 // The folder's Dados/ACERVO.FDB is made with scripts/make-acervo.sh bench
@@ -11,6 +12,8 @@
 #include "pricedata/PriceQueries.h"
 #include "pricedata/PriceService.h"
 #include "util/Error.h"
+
+#include "TickGaps.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace pricedata;
@@ -53,13 +57,6 @@ void resetPeak() {
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-double percentile(std::vector<qint64> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return double(v[std::min(v.size() - 1, std::size_t(p * double(v.size())))]) / 1e6;
 }
 
 double seconds(const QElapsedTimer &t) {
@@ -135,18 +132,11 @@ int run(int argc, char **argv) {
     const long loadedKiB = statusKiB("VmRSS");
 
     // A 1 ms timer on the UI thread; a stall is a gap longer than the timer's.
+    // The machine's own pauses are watched beside it.
     QElapsedTimer clock;
     clock.start();
-    qint64 last = clock.nsecsElapsed();
-    std::vector<qint64> gaps;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        gaps.push_back(now - last);
-        last = now;
-    });
+    bench::TickGaps ticks;
+    bench::MachinePauses pauses;
 
     resetPeak();
     int reloads = 0;
@@ -177,16 +167,22 @@ int run(int argc, char **argv) {
         });
     });
     // First the same timer with no reload running: the machine's own stalls.
-    std::vector<qint64> idleGaps;
+    std::string idle;
     QTimer::singleShot(0, [&] {
-        last = clock.nsecsElapsed();
-        tick.start();
+        pauses.start();
+        ticks.start();
         QTimer::singleShot(10000, [&] {
-            idleGaps = std::exchange(gaps, {});
+            ticks.stop();
+            pauses.stop();
+            idle = ticks.summary(pauses) + "\n    " + pauses.summary();
+            pauses.start();
+            ticks.start();
             reload();
         });
     });
     app.exec();
+    ticks.stop();
+    pauses.stop();
 
     std::printf("memory of the loaded table: %.1f bytes per row counted by the table "
                 "(goal <= 96); resident size grew by %.1f bytes per row\n",
@@ -197,10 +193,8 @@ int run(int argc, char **argv) {
     std::printf("UI thread during 3 reloads of %lld rows, freeing the old tables included "
                 "(goal <= 20 ms):\n",
                 static_cast<long long>(loadedRows));
-    std::printf("  gaps between 1 ms timer ticks: longest %.2f ms, 99.9th percentile %.2f ms "
-                "(10 s with no reload: %.2f ms, %.2f ms)\n",
-                percentile(gaps, 1.0), percentile(gaps, 0.999), percentile(idleGaps, 1.0),
-                percentile(idleGaps, 0.999));
+    std::printf("  %s\n    %s\n  reference, 10 s with no reload: %s\n",
+                ticks.summary(pauses).c_str(), pauses.summary().c_str(), idle.c_str());
     std::printf("  the service's own UI-thread work: starting a reload %.3f ms, swapping the "
                 "table in %.3f ms (longest)\n",
                 double(worstStart) / 1e6, double(worstSwap) / 1e6);

@@ -1,7 +1,8 @@
 // Scan to reply with simulated terminals scanning once a second each over
 // loopback, on a 1,000,000-row price table of the local Firebird server.
 // First the machine's own scheduling as the reference (a 1 ms timer on an idle
-// UI thread), then three phases in one run:
+// UI thread), then three phases in one run, each also given less the pauses of
+// the machine itself inside each scan (see support/MachinePauses.h):
 //   1. the server's chain in this process (price service, real terminal
 //      library, 10 ms poller, bar-code reply) with the table at rest;
 //   2. the same while the table is reloaded back to back on the worker thread
@@ -18,6 +19,7 @@
 
 #include "RecordingMessages.h"
 #include "TestNetwork.h"
+#include "TickGaps.h"
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
@@ -37,6 +39,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -73,38 +76,46 @@ private:
     pricedata::PriceService &prices_;
 };
 
-// The gaps between the ticks of a 1 ms timer on the UI thread.
-class StallWatch : public QObject {
-public:
-    StallWatch() {
-        timer_.setInterval(1);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            gapsMs_.push_back(double(since_.nsecsElapsed()) / 1e6);
-            since_.restart();
-        });
+// The simulator's per-scan samples beside the machine's pauses: the answered
+// scans less the pauses inside each, and the scans clear of any pause and of
+// its wake (the scans that piled up during it, answered one per poller tick).
+std::string besidePauses(const QString &samplesPath, const bench::MachinePauses &pauses) {
+    QFile f(samplesPath);
+    if (!f.open(QIODevice::ReadOnly))
+        throw util::Error(QStringLiteral("no samples from the simulator in ") + samplesPath);
+    using Clock = bench::MachinePauses::Clock;
+    std::vector<double> net, clear;
+    long answered = 0;
+    while (!f.atEnd()) {
+        const QList<QByteArray> fields = f.readLine().trimmed().split(' ');
+        bool sentOk = false, tookOk = false;
+        const qint64 sent = fields.value(0).toLongLong(&sentOk);
+        const qint64 took = fields.value(1).toLongLong(&tookOk);
+        if (fields.size() != 2 || !sentOk || !tookOk)
+            throw util::Error(QStringLiteral("a bad sample line in ") + samplesPath);
+        if (took < 0)
+            continue;
+        ++answered;
+        const Clock::time_point begin{std::chrono::nanoseconds(sent)};
+        const Clock::time_point end = begin + std::chrono::nanoseconds(took);
+        const auto ms = [](Clock::duration d) {
+            return std::chrono::duration<double, std::milli>(d).count();
+        };
+        net.push_back(ms(end - begin - pauses.pausedWithin(begin, end)));
+        if (pauses.clearOf(begin, end, std::chrono::milliseconds(10)))
+            clear.push_back(ms(end - begin));
     }
-    void start() {
-        gapsMs_.clear();
-        since_.start();
-        timer_.start();
-    }
-    void stop() { timer_.stop(); }
-    std::string summary() {
-        if (gapsMs_.empty())
-            return "no ticks";
-        std::sort(gapsMs_.begin(), gapsMs_.end());
-        char text[128];
-        std::snprintf(text, sizeof text, "UI-thread 1 ms timer gaps: p99 %.1f ms, longest %.1f ms",
-                      gapsMs_[gapsMs_.size() * 99 / 100], gapsMs_.back());
-        return text;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer since_;
-    std::vector<double> gapsMs_;
-};
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "less the machine's pauses inside each scan: latency_ms p50 %.3f p95 %.3f p99 "
+                  "%.3f max %.3f\n  scans clear of the pauses and their wake: %zu of %ld, "
+                  "latency_ms p50 %.3f p95 %.3f p99 %.3f max %.3f",
+                  bench::percentileMs(net, 50), bench::percentileMs(net, 95),
+                  bench::percentileMs(net, 99), bench::percentileMs(net, 100), clear.size(),
+                  answered, bench::percentileMs(clear, 50), bench::percentileMs(clear, 95),
+                  bench::percentileMs(clear, 99), bench::percentileMs(clear, 100));
+    return text;
+}
 
 struct Options {
     QString folder = QStringLiteral("/var/tmp/ps-bench/Sistema/");
@@ -145,14 +156,15 @@ QString writeCodes(const QString &path, qsizetype rows) {
 // Runs the simulator's load mode to its end while this thread's events run;
 // returns its report lines.
 QList<QByteArray> runLoad(const QString &binDir, quint16 port, int terminals, int seconds,
-                          const QString &codes, const QString &pictures) {
+                          const QString &codes, const QString &pictures, const QString &samples) {
     QProcess sim;
     sim.setProgram(QDir(binDir).filePath(QStringLiteral("terminal-sim")));
     sim.setArguments({QStringLiteral("load"), QStringLiteral("--port"), QString::number(port),
                       QStringLiteral("--terminals"), QString::number(terminals),
                       QStringLiteral("--rate"), QString::number(terminals),
                       QStringLiteral("--duration"), QString::number(seconds),
-                      QStringLiteral("--codes"), codes, QStringLiteral("--pictures"), pictures});
+                      QStringLiteral("--codes"), codes, QStringLiteral("--pictures"), pictures,
+                      QStringLiteral("--samples"), samples});
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start();
     if (!sim.waitForStarted())
@@ -219,7 +231,13 @@ void runServerProgram(const Options &options, const QString &binDir, const QStri
                 "refreshes\n",
                 double(started.elapsed()) / 1000.0, options.serverSeconds);
     std::fflush(stdout);
-    printLines(runLoad(binDir, port, options.terminals, options.serverSeconds, codes, pictures));
+    const QString samples = home.filePath(QStringLiteral("samples.txt"));
+    bench::MachinePauses pauses;
+    pauses.start();
+    printLines(
+        runLoad(binDir, port, options.terminals, options.serverSeconds, codes, pictures, samples));
+    pauses.stop();
+    std::printf("  %s\n  %s\n", besidePauses(samples, pauses).c_str(), pauses.summary().c_str());
     server.terminate();
     if (!server.waitForFinished(10000))
         server.kill();
@@ -299,30 +317,37 @@ int main(int argc, char **argv) {
                 });
 
             codes = writeCodes(work.filePath(QStringLiteral("codes.txt")), rows);
-            StallWatch stalls;
+            bench::TickGaps ticks;
+            bench::MachinePauses pauses;
 
             // The machine's own scheduling, as the reference for the phases.
             timer2.stop();
-            stalls.start();
+            pauses.start();
+            ticks.start();
             QEventLoop idle;
             QTimer::singleShot(10000, &idle, &QEventLoop::quit);
             idle.exec();
-            stalls.stop();
+            ticks.stop();
+            pauses.stop();
             timer2.start();
-            std::printf("reference, nothing to do for 10 s: %s\n", stalls.summary().c_str());
+            std::printf("reference, nothing to do for 10 s:\n  UI thread: %s\n  %s\n",
+                        ticks.summary(pauses).c_str(), pauses.summary().c_str());
             std::printf("\nscan to reply: %d terminals scanning once a second each, %d s per "
                         "phase\n",
                         options.terminals, options.seconds);
+            const QString samples = work.filePath(QStringLiteral("samples.txt"));
             for (const bool withReloads : {false, true}) {
                 reloading = withReloads;
                 reloads = 0;
                 handler.answered = 0;
                 if (withReloads)
                     prices.AtualizaPrecos();
-                stalls.start();
-                const QList<QByteArray> report =
-                    runLoad(binDir, port, options.terminals, options.seconds, codes, work.path());
-                stalls.stop();
+                pauses.start();
+                ticks.start();
+                const QList<QByteArray> report = runLoad(
+                    binDir, port, options.terminals, options.seconds, codes, work.path(), samples);
+                ticks.stop();
+                pauses.stop();
                 reloading = false;
                 // Let a reload still running end before the next phase.
                 while (prices.isLoading())
@@ -331,8 +356,10 @@ int main(int argc, char **argv) {
                 std::printf("\n%s\n", withReloads ? "in this process, during back-to-back reloads"
                                                   : "in this process, table at rest");
                 printLines(report);
-                std::printf("  answered by the server %ld, reloads finished %d\n  %s\n",
-                            handler.answered, reloads, stalls.summary().c_str());
+                std::printf("  %s\n  answered by the server %ld, reloads finished %d\n"
+                            "  UI thread: %s\n  %s\n",
+                            besidePauses(samples, pauses).c_str(), handler.answered, reloads,
+                            ticks.summary(pauses).c_str(), pauses.summary().c_str());
                 for (const QString &box : boxes.shown)
                     std::printf("  error shown: %s\n", qPrintable(box));
                 boxes.shown.clear();

@@ -1,8 +1,13 @@
 #include "ProductsGrid.h"
 
-#include "pricedata/ProductGrid.h"
-
 namespace pricedata {
+
+namespace {
+
+// Column widths, in pixels.
+constexpr int Widths[StringGridModel::Columns] = {100, 150, 60};
+
+} // namespace
 
 ProductsGrid::ProductsGrid(QWidget *parent)
     : StringGrid({QStringLiteral("BarCode"), QStringLiteral("Product"), QStringLiteral("Price")}, 1,
@@ -13,7 +18,7 @@ ProductsGrid::ProductsGrid(QWidget *parent)
 void ProductsGrid::PreencheGradeProdutos(const PriceTable &table, const QLocale &locale) {
     gridModel().appendTable(table, locale);
     for (int column = 0; column < StringGridModel::Columns; ++column)
-        setColumnWidth(column, ProductGridWidths[column]);
+        setColumnWidth(column, Widths[column]);
 }
 
 } // namespace pricedata

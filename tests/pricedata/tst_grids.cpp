@@ -85,6 +85,28 @@ private Q_SLOTS:
         QCOMPARE(grid.cellText(2, 0), QString());
     }
 
+    // Prices with two decimals, rounded half away from zero, the locale's
+    // decimal separator and no grouping; every row shown, a repeated code too.
+    void productsGridPrices() {
+        PriceTable::Builder b;
+        b.add(12345000, "Caf\xe9 torrado \x80 500 g", "7891000100103", "1-VAREJO");
+        b.add(99990000, "Duplicado segundo", "7891000100103", "2-PROMO\xc7\xc3O");
+        b.add(10050, "", "0001", "1-VAREJO");
+        b.add(10049, "Arredonda para baixo", "0002", "1-VAREJO");
+        const PriceTable table = b.finish();
+        ProductsGrid grid;
+        grid.PreencheGradeProdutos(table, QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QCOMPARE(grid.rowCount(), 5);
+        QCOMPARE(grid.cellText(1, 1), QStringLiteral("Café torrado € 500 g"));
+        QCOMPARE(grid.cellText(2, 0), QStringLiteral("7891000100103"));
+        QCOMPARE(grid.cellText(2, 2), QStringLiteral("R$ 9999,00"));
+        QCOMPARE(grid.cellText(3, 2), QStringLiteral("R$ 1,01"));
+        QCOMPARE(grid.cellText(4, 2), QStringLiteral("R$ 1,00"));
+        ProductsGrid c;
+        c.PreencheGradeProdutos(table, QLocale::c());
+        QCOMPARE(c.cellText(1, 2), QStringLiteral("R$ 1234.50"));
+    }
+
     void productsGridOfAClosedTableStaysAsItWas() {
         ProductsGrid grid;
         QVERIFY_THROWS_EXCEPTION(util::Error, grid.PreencheGradeProdutos(PriceTable::closed()));

@@ -6,7 +6,7 @@
 #include "RecordingMessages.h"
 #include "pricedata/FbConnection.h"
 #include "pricedata/PriceService.h"
-#include "pricedata/ProductGrid.h"
+#include "pricedata/StringGridModel.h"
 #include "pricedata/TVarConexao.h"
 #include "util/Ansi.h"
 #include "util/Error.h"
@@ -105,14 +105,17 @@ private Q_SLOTS:
         QCOMPARE(t->price(t->find(QStringLiteral("0001"))), 10050);
         QCOMPARE(t->price(t->find(QStringLiteral("0002"))), 10049);
 
-        const auto rows = PreencheGradeProdutos(*t, QLocale(QLocale::Portuguese, QLocale::Brazil));
-        for (const auto &row : rows) {
-            if (row.barcode == QLatin1String("7891000100103"))
-                QCOMPARE(row.price, QStringLiteral("R$ 1234,50"));
-            if (row.barcode == QLatin1String("0001"))
-                QCOMPARE(row.price, QStringLiteral("R$ 1,01"));
-            if (row.barcode == QLatin1String("0002"))
-                QCOMPARE(row.price, QStringLiteral("R$ 1,00"));
+        StringGridModel grid(0, false);
+        grid.appendTable(*t, QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QCOMPARE(grid.rowCount(), int(t->size()));
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const QString code = grid.text(row, 0);
+            if (code == QLatin1String("7891000100103"))
+                QCOMPARE(grid.text(row, 2), QStringLiteral("R$ 1234,50"));
+            if (code == QLatin1String("0001"))
+                QCOMPARE(grid.text(row, 2), QStringLiteral("R$ 1,01"));
+            if (code == QLatin1String("0002"))
+                QCOMPARE(grid.text(row, 2), QStringLiteral("R$ 1,00"));
         }
     }
 

@@ -1,9 +1,7 @@
 // The in-memory price table: exact lookups where the first row wins, texts
-// kept as their windows-1252 bytes, the closed table, and the products grid
-// rows built from it.
+// kept as their windows-1252 bytes, and the closed table.
 
 #include "pricedata/PriceTable.h"
-#include "pricedata/ProductGrid.h"
 #include "util/Ansi.h"
 #include "util/Error.h"
 
@@ -91,22 +89,6 @@ private Q_SLOTS:
         QVERIFY(!t.isOpen());
         QVERIFY_THROWS_EXCEPTION(util::Error, t.find(QStringLiteral("7891000100103")));
         QVERIFY_THROWS_EXCEPTION(util::Error, t.find(QByteArrayView("7891000100103")));
-        QVERIFY_THROWS_EXCEPTION(util::Error, PreencheGradeProdutos(t));
-    }
-
-    void productGridRows() {
-        const auto rows =
-            PreencheGradeProdutos(sampleTable(), QLocale(QLocale::Portuguese, QLocale::Brazil));
-        QCOMPARE(rows.size(), 5u);
-        QCOMPARE(rows[0].barcode, QStringLiteral("7891000100103"));
-        QCOMPARE(rows[0].description, QStringLiteral("Café torrado € 500 g"));
-        QCOMPARE(rows[0].price, QStringLiteral("R$ 1234,50"));
-        QCOMPARE(rows[1].price, QStringLiteral("R$ 0,00"));
-        QCOMPARE(rows[2].price, QStringLiteral("R$ 9999,00"));
-        QCOMPARE(rows[3].price, QStringLiteral("R$ 1,01")); // 1.0050 rounds up
-        QCOMPARE(rows[4].price, QStringLiteral("R$ 1,00")); // 1.0049 rounds down
-        const auto c = PreencheGradeProdutos(sampleTable(), QLocale::c());
-        QCOMPARE(c[0].price, QStringLiteral("R$ 1234.50"));
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -706,6 +707,55 @@ private Q_SLOTS:
         QCOMPARE(pictures, kScans);
         QVERIFY(inOrder);
         QCOMPARE(typeErrors.load(), 0);
+    }
+
+    // Load mode's per-scan samples: one line per scan, the monotonic time it
+    // was sent and how long its answer took, -1 for a scan left unanswered.
+    void simulatorLoadWritesItsSamples() {
+        QTemporaryDir work;
+        const QString samples = work.filePath(QStringLiteral("samples.txt"));
+        const auto before = std::chrono::steady_clock::now();
+        QProcess sim;
+        sim.start(binPath(QStringLiteral("terminal-sim")),
+                  {QStringLiteral("load"), QStringLiteral("--terminals"), QStringLiteral("2"),
+                   QStringLiteral("--rate"), QStringLiteral("20"), QStringLiteral("--duration"),
+                   QStringLiteral("1"), QStringLiteral("--timeout"), QStringLiteral("300"),
+                   QStringLiteral("--code"), QStringLiteral("1"), QStringLiteral("--code"),
+                   QStringLiteral("2"), QStringLiteral("--port"), QString::number(port_),
+                   QStringLiteral("--pictures"), work.path(), QStringLiteral("--samples"),
+                   samples});
+        QVERIFY(sim.waitForStarted());
+        // Code 1 is answered, code 2 never.
+        while (!sim.waitForFinished(1)) {
+            int32_t t = 0, k = 0, n = 0;
+            char code[TL_CODE_BUFFER_SIZE];
+            if (bReceiveBarcode(&t, &k, code, &n) && n > 0 && std::strcmp(code + 1, "1") == 0)
+                bSendProdPrice(t, "um", "R$ 1,00");
+        }
+        const auto after = std::chrono::steady_clock::now();
+        QCOMPARE(sim.exitCode(), 0);
+        QFile f(samples);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        int answered = 0, unanswered = 0;
+        while (!f.atEnd()) {
+            const QList<QByteArray> fields = f.readLine().trimmed().split(' ');
+            QCOMPARE(fields.size(), 2);
+            const std::chrono::steady_clock::time_point sent{
+                std::chrono::nanoseconds(fields[0].toLongLong())};
+            QVERIFY(sent >= before && sent <= after);
+            const qint64 took = fields[1].toLongLong();
+            if (took < 0) {
+                ++unanswered;
+            } else {
+                QVERIFY(sent + std::chrono::nanoseconds(took) <= after);
+                ++answered;
+            }
+        }
+        QVERIFY(answered >= 5);
+        QVERIFY(unanswered >= 5);
+        QVERIFY(sim.readAllStandardOutput().contains(QByteArray("unanswered ") +
+                                                     QByteArray::number(unanswered) + ' '));
+        QVERIFY(!QFile::exists(samples + QStringLiteral(".part")));
     }
 
     void simulatorAnswersAsATerminal() {

@@ -47,6 +47,9 @@ Options:
                      once; load: default 10)
   --timeout MS       time an answer may take before it counts as unanswered
                      (default 2000)
+  --samples FILE     load mode: also write one line per scan to FILE, the
+                     time it was sent and how long its answer took, both in
+                     nanoseconds of the monotonic clock ("-1" when unanswered)
   --verbose          also print what the server asks of the terminals
   --help             this text
 
@@ -94,6 +97,7 @@ struct Options {
     std::optional<double> duration;
     int timeoutMs = 2000;
     bool verbose = false;
+    std::filesystem::path samples;
 };
 
 const std::vector<std::string> kDemoCodes = {
@@ -193,6 +197,8 @@ Options parse(int argc, char **argv) {
             o.duration = static_cast<double>(number(a, value(), 0, 86400 * 365));
         } else if (a == "--timeout") {
             o.timeoutMs = static_cast<int>(number(a, value(), 1, 3600000));
+        } else if (a == "--samples") {
+            o.samples = value();
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (o.mode.empty() && !a.starts_with("-")) {
@@ -207,6 +213,8 @@ Options parse(int argc, char **argv) {
         o.codes = kDemoCodes;
     if (o.mode != "load" && o.rate <= 0)
         badUsage("--rate must be above 0");
+    if (o.mode != "load" && !o.samples.empty())
+        badUsage("--samples is for load mode");
     return o;
 }
 
@@ -395,17 +403,21 @@ int runLoad(const Options &o) {
     asio::io_context io;
     Fleet fleet(io, o);
     sim::LatencyRecorder latencies;
+    sim::SampleLog samples;
     long found = 0;
     long notFound = 0;
     long unanswered = 0;
     fleet.onAnswer = [&](SimTerminal &, const sim::Scan &s, const sim::Answer &a) {
-        latencies.add(Clock::now() - s.sent);
+        const auto took = Clock::now() - s.sent;
+        latencies.add(took);
+        samples.add(s.sent, took);
         if (a.kind == sim::Answer::Price || a.kind == sim::Answer::CardBonus)
             ++found;
         else
             ++notFound;
     };
-    fleet.onUnanswered = [&](const sim::Scan &) {
+    fleet.onUnanswered = [&](const sim::Scan &s) {
+        samples.add(s.sent, std::nullopt);
         ++unanswered;
     };
     fleet.connect(30s);
@@ -441,9 +453,16 @@ int runLoad(const Options &o) {
         fleet.expire();
     }
     for (auto &t : fleet.terminals())
-        unanswered += static_cast<long>(t->expire(Clock::duration::min()).size());
+        for (const sim::Scan &s : t->expire(Clock::duration::min())) {
+            samples.add(s.sent, std::nullopt);
+            ++unanswered;
+        }
     fleet.closeAll();
     io.run_for(50ms);
+    if (!o.samples.empty() && !samples.write(o.samples)) {
+        std::cerr << "terminal-sim: cannot write " << o.samples << "\n";
+        return 1;
+    }
 
     say("scans " + std::to_string(sent) + " found " + std::to_string(found) + " notfound " +
         std::to_string(notFound) + " unanswered " + std::to_string(unanswered) + " late " +
