@@ -258,7 +258,7 @@ void TFPrincipal::FormCreate() {
     Timer1->start();
 
     if (prices_->table()->isOpen())
-        GridProdutos->PreencheGradeProdutos(*prices_->table());
+        GridProdutos->PreencheGradeProdutos(prices_->table());
 
     TimerHideApp->setInterval(20000);
     TimerHideApp->start();

@@ -15,8 +15,9 @@ ProductsGrid::ProductsGrid(QWidget *parent)
     setObjectName(QStringLiteral("GridProdutos"));
 }
 
-void ProductsGrid::PreencheGradeProdutos(const PriceTable &table, const QLocale &locale) {
-    gridModel().appendTable(table, locale);
+void ProductsGrid::PreencheGradeProdutos(std::shared_ptr<const PriceTable> table,
+                                         const QLocale &locale) {
+    gridModel().appendTable(std::move(table), locale);
     for (int column = 0; column < StringGridModel::Columns; ++column)
         setColumnWidth(column, Widths[column]);
 }

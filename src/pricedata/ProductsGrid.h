@@ -6,6 +6,7 @@
 #include "pricedata/StringGrid.h"
 
 #include <QLocale>
+#include <memory>
 
 namespace pricedata {
 
@@ -17,9 +18,10 @@ public:
     explicit ProductsGrid(QWidget *parent = nullptr);
 
     // Appends the table's rows after those present and sets the column
-    // widths. The grid keeps its own copy of the table, read as rows are
-    // shown. A closed table raises util::Error and leaves the grid as it was.
-    void PreencheGradeProdutos(const PriceTable &table, const QLocale &locale = QLocale());
+    // widths. The grid shares the table and reads it as rows are shown. A
+    // closed table raises util::Error and leaves the grid as it was.
+    void PreencheGradeProdutos(std::shared_ptr<const PriceTable> table,
+                               const QLocale &locale = QLocale());
 };
 
 } // namespace pricedata

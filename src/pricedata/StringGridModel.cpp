@@ -97,20 +97,20 @@ bool StringGridModel::removeRows(int row, int count, const QModelIndex &parent) 
     return true;
 }
 
-void StringGridModel::appendTable(const PriceTable &table, const QLocale &locale) {
-    table.requireOpen();
-    if (table.size() == 0)
+void StringGridModel::appendTable(std::shared_ptr<const PriceTable> table, const QLocale &locale) {
+    table->requireOpen();
+    if (table->size() == 0)
         return;
     // Rows of an earlier table keep their texts.
     if (table_)
         for (int row = 0; row < rowCount(); ++row)
             ownRow(row);
     const int first = rowCount();
-    beginInsertRows({}, first, first + int(table.size()) - 1);
-    table_ = std::make_shared<const PriceTable>(table);
+    beginInsertRows({}, first, first + int(table->size()) - 1);
+    table_ = std::move(table);
     locale_ = locale;
-    rows_.reserve(rows_.size() + std::size_t(table.size()));
-    for (qsizetype r = 0; r < table.size(); ++r)
+    rows_.reserve(rows_.size() + std::size_t(table_->size()));
+    for (qsizetype r = 0; r < table_->size(); ++r)
         rows_.push_back(r);
     endInsertRows();
 }

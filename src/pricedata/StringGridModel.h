@@ -37,9 +37,9 @@ public:
     void setText(int row, int column, const QString &text);
 
     // Appends one row per table row, in order: bar code, description and the
-    // price as "R$ 0.00" in `locale`. A closed table raises util::Error and
-    // appends nothing.
-    void appendTable(const PriceTable &table, const QLocale &locale);
+    // price as "R$ 0.00" in `locale`. The model shares the table, which no
+    // one changes. A closed table raises util::Error and appends nothing.
+    void appendTable(std::shared_ptr<const PriceTable> table, const QLocale &locale);
 
 private:
     using Texts = std::array<QString, Columns>;

@@ -133,7 +133,7 @@ private Q_SLOTS:
     void productsGridShowsTheLoadedTable() {
         QVERIFY(loadBranch(QStringLiteral("1")));
         ProductsGrid grid;
-        grid.PreencheGradeProdutos(*prices_->table());
+        grid.PreencheGradeProdutos(prices_->table());
         QCOMPARE(grid.rowCount(), 1 + int(prices_->table()->size()));
         QStringList rows;
         for (int row = 1; row < grid.rowCount(); ++row)

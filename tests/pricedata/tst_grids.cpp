@@ -60,7 +60,7 @@ private Q_SLOTS:
         PriceTable::Builder b;
         b.add(12345000, "Feij\xe3o", "789", "1-Padr\xe3o");
         b.add(0, "Brinde", "000", "1-Padr\xe3o");
-        const PriceTable table = b.finish();
+        const auto table = std::make_shared<const PriceTable>(b.finish());
         grid.PreencheGradeProdutos(table, QLocale(QStringLiteral("pt_BR")));
         QCOMPARE(grid.rowCount(), 3);
         QCOMPARE(grid.cellText(0, 2), QStringLiteral("Price"));
@@ -93,7 +93,7 @@ private Q_SLOTS:
         b.add(99990000, "Duplicado segundo", "7891000100103", "2-PROMO\xc7\xc3O");
         b.add(10050, "", "0001", "1-VAREJO");
         b.add(10049, "Arredonda para baixo", "0002", "1-VAREJO");
-        const PriceTable table = b.finish();
+        const auto table = std::make_shared<const PriceTable>(b.finish());
         ProductsGrid grid;
         grid.PreencheGradeProdutos(table, QLocale(QLocale::Portuguese, QLocale::Brazil));
         QCOMPARE(grid.rowCount(), 5);
@@ -109,7 +109,9 @@ private Q_SLOTS:
 
     void productsGridOfAClosedTableStaysAsItWas() {
         ProductsGrid grid;
-        QVERIFY_THROWS_EXCEPTION(util::Error, grid.PreencheGradeProdutos(PriceTable::closed()));
+        QVERIFY_THROWS_EXCEPTION(
+            util::Error,
+            grid.PreencheGradeProdutos(std::make_shared<const PriceTable>(PriceTable::closed())));
         QCOMPARE(grid.rowCount(), 1);
     }
 };

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(t->price(t->find(QStringLiteral("0002"))), 10049);
 
         StringGridModel grid(0, false);
-        grid.appendTable(*t, QLocale(QLocale::Portuguese, QLocale::Brazil));
+        grid.appendTable(t, QLocale(QLocale::Portuguese, QLocale::Brazil));
         QCOMPARE(grid.rowCount(), int(t->size()));
         for (int row = 0; row < grid.rowCount(); ++row) {
             const QString code = grid.text(row, 0);
