@@ -46,14 +46,24 @@ MachinePauses::~MachinePauses() {
 
 void MachinePauses::start() {
     stop();
-    const unsigned cpus = std::max(1u, std::thread::hardware_concurrency());
-    perCpu_.assign(cpus, {});
+    // One watcher for each processor this process may run on.
+    std::vector<int> cpus;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+                cpus.push_back(cpu);
+    }
+    if (cpus.empty())
+        cpus.push_back(-1);
+    perCpu_.assign(cpus.size(), {});
     merged_.clear();
     allRealTime_ = true;
     running_ = true;
     started_ = monotonicNow();
-    for (unsigned cpu = 0; cpu < cpus; ++cpu)
-        threads_.emplace_back([this, cpu] { watch(int(cpu), perCpu_[cpu]); });
+    for (std::size_t i = 0; i < cpus.size(); ++i)
+        threads_.emplace_back([this, cpu = cpus[i], i] { watch(cpu, perCpu_[i]); });
 }
 
 void MachinePauses::stop() {
@@ -80,10 +90,12 @@ void MachinePauses::stop() {
 }
 
 void MachinePauses::watch(int cpu, std::vector<Span> &found) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(cpu, &set);
-    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+    if (cpu >= 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+    }
     sched_param param{};
     param.sched_priority = sched_get_priority_max(SCHED_FIFO);
     if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0)

@@ -50,6 +50,7 @@ public:
     std::string summary() const;
 
 private:
+    // `cpu` -1: not pinned (the processors could not be listed).
     void watch(int cpu, std::vector<Span> &found);
 
     Clock::duration threshold_;
