@@ -1,6 +1,7 @@
 #include "MachinePauses.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -106,7 +107,7 @@ void MachinePauses::watch(int cpu, std::vector<Span> &found) {
     while (running_) {
         deadline += period;
         const timespec until = toTimespec(deadline);
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
         }
         const Clock::time_point woke = monotonicNow();
         if (woke - deadline > threshold_) {
