@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <thread>
 
 using namespace testing_support;
@@ -756,6 +757,42 @@ private Q_SLOTS:
         QVERIFY(sim.readAllStandardOutput().contains(QByteArray("unanswered ") +
                                                      QByteArray::number(unanswered) + ' '));
         QVERIFY(!QFile::exists(samples + QStringLiteral(".part")));
+    }
+
+    // An answer that comes after its scan was given up belongs to that scan,
+    // not to the one sent next.
+    void simulatorKeepsLateAnswersApart() {
+        QTemporaryDir work;
+        QProcess sim;
+        sim.start(binPath(QStringLiteral("terminal-sim")),
+                  {QStringLiteral("scripted"), QStringLiteral("--timeout"), QStringLiteral("200"),
+                   QStringLiteral("--code"), QStringLiteral("slow"), QStringLiteral("--code"),
+                   QStringLiteral("fast"), QStringLiteral("--port"), QString::number(port_),
+                   QStringLiteral("--pictures"), work.path()});
+        QVERIFY(sim.waitForStarted());
+        // Answers in the order the codes came, "slow" 300 ms late.
+        struct Due {
+            int32_t terminal;
+            std::string code;
+            std::chrono::steady_clock::time_point at;
+        };
+        std::deque<Due> due;
+        while (!sim.waitForFinished(1)) {
+            int32_t t = 0, k = 0, n = 0;
+            char code[TL_CODE_BUFFER_SIZE];
+            if (bReceiveBarcode(&t, &k, code, &n) && n > 0) {
+                const bool slow = std::strcmp(code + 1, "slow") == 0;
+                due.push_back(
+                    {t, code + 1, std::chrono::steady_clock::now() + (slow ? 300ms : 0ms)});
+            }
+            while (!due.empty() && std::chrono::steady_clock::now() >= due.front().at) {
+                bSendProdPrice(due.front().terminal, due.front().code.c_str(), "R$ 1,00");
+                due.pop_front();
+            }
+        }
+        const QByteArray out = sim.readAllStandardOutput();
+        QVERIFY2(out.contains("REPLY slow NOANSWER\n"), out.constData());
+        QVERIFY2(out.contains("REPLY fast FOUND fast | R$ 1,00\n"), out.constData());
     }
 
     void simulatorAnswersAsATerminal() {

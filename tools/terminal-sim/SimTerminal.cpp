@@ -143,11 +143,12 @@ void SimTerminal::close() {
 std::vector<Scan> SimTerminal::expire(Clock::duration timeout) {
     std::vector<Scan> expired;
     const auto now = Clock::now();
-    for (auto *queue : {&barcodes_, &cards_}) {
-        while (!queue->empty() && now - queue->front().sent > timeout) {
-            expired.push_back(std::move(queue->front()));
-            queue->pop_front();
-            ++late_; // its answer, should it come, is late
+    for (const bool card : {false, true}) {
+        auto &queue = card ? cards_ : barcodes_;
+        while (!queue.empty() && now - queue.front().sent > timeout) {
+            expired.push_back(std::move(queue.front()));
+            queue.pop_front();
+            ++(card ? owedCards_ : owedBarcodes_);
         }
     }
     return expired;
@@ -253,10 +254,15 @@ void SimTerminal::handle(const proto::ServerMessage &message) {
 
 void SimTerminal::answer(bool card, Answer answer) {
     auto &queue = card ? cards_ : barcodes_;
-    if (queue.empty()) {
-        if (late_ > 0)
-            --late_;
+    int &owed = card ? owedCards_ : owedBarcodes_;
+    if (owed > 0) {
+        --owed;
+        ++late_;
         event(std::string("LATE ") + (card ? "card" : "bar code") + " answer ignored");
+        return;
+    }
+    if (queue.empty()) {
+        event(std::string("UNASKED ") + (card ? "card" : "bar code") + " answer ignored");
         return;
     }
     Scan scan = std::move(queue.front());

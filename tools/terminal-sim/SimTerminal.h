@@ -61,8 +61,9 @@ public:
     void sendReply(int32_t code, std::optional<int32_t> status = std::nullopt);
     void close();
 
-    // Gives up on the scans that waited longer than timeout; an answer that
-    // comes later is counted as late.
+    // Gives up on the scans that waited longer than timeout. The server
+    // answers a terminal's codes in order, so the next answers of that kind
+    // are theirs: they are counted as late and not given to a later scan.
     std::vector<Scan> expire(Clock::duration timeout);
 
     bool isReady() const { return ready_; }
@@ -97,6 +98,8 @@ private:
     bool ready_ = false;
     uint16_t id_ = 0;
     int late_ = 0;
+    int owedBarcodes_ = 0; // given up, their answers still to come
+    int owedCards_ = 0;
     std::deque<Scan> barcodes_;
     std::deque<Scan> cards_;
 

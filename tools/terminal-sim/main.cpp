@@ -76,6 +76,8 @@ Load output:
   terminals <asked> connected <n> failed <n>
   scans <n> found <n> notfound <n> unanswered <n> late <n>
   latency_ms p50 <x> p95 <x> p99 <x> max <x>
+"late" counts answers that came after their scan was given up as unanswered;
+they are not taken for the answers of later scans.
 
 In every mode the terminals answer keep-alives, the four commands (replies
 370, 372, 374, 378), record requests from their stored records, store the
