@@ -26,6 +26,9 @@ QString fromAnsi(QByteArrayView bytes) {
 }
 
 QByteArray toAnsi(QStringView text) {
+    // The same shortcut the other way: prices and most codes are plain ASCII.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     QStringEncoder encoder("windows-1252");
     return encoder.encode(text);
 }
