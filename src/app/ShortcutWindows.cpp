@@ -82,11 +82,24 @@ template <typename T> struct ComRelease {
     }
 };
 
+// Ends this thread's use of COM, when it began it, after the objects above
+// have been released.
+struct ComSession {
+    HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ComSession() = default;
+    ComSession(const ComSession &) = delete;
+    ComSession &operator=(const ComSession &) = delete;
+    ~ComSession() {
+        if (SUCCEEDED(init))
+            CoUninitialize();
+    }
+};
+
 } // namespace
 
 QString CriaAtalho(const QString &target, const QString &workingFolder, int folderKind,
                    const QString &linkName) {
-    const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const ComSession com;
     ComRelease<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void **>(&link.p))))
@@ -103,8 +116,6 @@ QString CriaAtalho(const QString &target, const QString &workingFolder, int fold
     QDir().mkpath(folder); // a failure shows as a failed save, which is not tested
     const QString path = folder + linkName + QStringLiteral(".lnk");
     file.p->Save(reinterpret_cast<const wchar_t *>(path.utf16()), TRUE);
-    if (SUCCEEDED(init))
-        CoUninitialize();
     return path;
 }
 
