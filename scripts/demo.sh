@@ -14,8 +14,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 demo=$root/.demo
 terminals=${DEMO_TERMINALS:-3}
 rate=${DEMO_RATE:-1}
-port=${TERMLIB_PORT:-5560}
+termlib_port=${TERMLIB_PORT:-5560}
 firebird=$root/scripts/services.d/firebird.sh
+# shellcheck source=firebird-common.sh
+. "$root/scripts/firebird-common.sh"
 
 server_pid=
 sim_pid=
@@ -39,8 +41,8 @@ stop_all() {
 trap 'exit 130' INT TERM
 trap stop_all EXIT
 
-if nc -z 127.0.0.1 3050 2>/dev/null; then
-    echo "Firebird already listens on 127.0.0.1:3050; the demo uses it and leaves it running."
+if nc -z "$host" "$port" 2>/dev/null; then
+    echo "Firebird already listens on $host:$port; the demo uses it and leaves it running."
 else
     "$firebird" start
     started_firebird=1
@@ -54,7 +56,7 @@ if [ ! -s "$demo/Dados/ACERVO.FDB" ]; then
     echo "Creating the demo database (two branches, two price tables, 3000 products)..."
     "$root/scripts/make-acervo.sh" "$demo" demo >/dev/null
 fi
-printf '[Params]\r\nServer=127.0.0.1\r\n[Outros]\r\nTipoCon=1\r\n[Firebird]\r\nPorta=3050\r\n' \
+printf '[Params]\r\nServer=%s\r\n[Outros]\r\nTipoCon=1\r\n[Firebird]\r\nPorta=%s\r\n' "$host" "$port" \
     >"$demo/Conexao.ini"
 [ -e "$demo/DadosDiversos.ini" ] || printf '[VidarAdeduz]\r\nFilial=1\r\n' >"$demo/DadosDiversos.ini"
 : >"$demo/GerenciadorMORV.exe"
@@ -64,8 +66,8 @@ install -m 0644 "$build/bin/termlib.ini" "$demo/termlib.ini"
 
 # A few codes of the branch's price table and one that is not there.
 codes=$demo/codes.txt
-ISC_USER=QNHFZRRFND ISC_PASSWORD='t58%h603' isql-fb -q -ch UTF8 -r 'RDB$ADMIN' \
-    "127.0.0.1/3050:$demo/Dados/ACERVO.FDB" <<'SQL' | awk 'NF { print $1 }' >"$codes"
+ISC_USER=$db_user ISC_PASSWORD=$db_password isql-fb -q -ch UTF8 -r 'RDB$ADMIN' \
+    "$host/$port:$demo/Dados/ACERVO.FDB" <<'SQL' | awk 'NF { print $1 }' >"$codes"
 SET HEADING OFF;
 SELECT FIRST 6 P.CODIGOBARRAS FROM PRODUTOS P ORDER BY P.CODIGO;
 SQL
@@ -89,26 +91,26 @@ fi
 if locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
     export LC_ALL=pt_BR.UTF-8
 fi
-export TERMLIB_PORT=$port
+export TERMLIB_PORT=$termlib_port
 "$demo/servidor-varev" &
 server_pid=$!
 
-echo "Waiting for the server to accept terminals on port $port..."
+echo "Waiting for the server to accept terminals on port $termlib_port..."
 for _ in $(seq 1 600); do
-    nc -z 127.0.0.1 "$port" 2>/dev/null && break
+    nc -z 127.0.0.1 "$termlib_port" 2>/dev/null && break
     if ! kill -0 "$server_pid" 2>/dev/null; then
         echo "The server ended before accepting terminals." >&2
         exit 1
     fi
     sleep 0.1
 done
-if ! nc -z 127.0.0.1 "$port" 2>/dev/null; then
-    echo "The server does not accept terminals on port $port (see its window for the reason)." >&2
+if ! nc -z 127.0.0.1 "$termlib_port" 2>/dev/null; then
+    echo "The server does not accept terminals on port $termlib_port (see its window for the reason)." >&2
     exit 1
 fi
 
 echo "Server running from $demo. $terminals simulated terminals scan $rate code(s) per second; Ctrl+C stops."
-"$build/bin/terminal-sim" scripted --port "$port" --terminals "$terminals" --rate "$rate" \
+"$build/bin/terminal-sim" scripted --port "$termlib_port" --terminals "$terminals" --rate "$rate" \
     --duration 31536000 --codes "$codes" &
 sim_pid=$!
 wait "$sim_pid" || true

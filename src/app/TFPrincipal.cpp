@@ -134,10 +134,8 @@ void TFPrincipal::buildWindow() {
     log_ = std::make_unique<terminal::MemoRecvLog>(*MemoRecv);
 
     GridProdutos = new pricedata::ProductsGrid(TabSheet1);
-    GridProdutos->setObjectName(QStringLiteral("GridProdutos"));
     (new QVBoxLayout(TabSheet1))->addWidget(GridProdutos);
     StringGrid2 = new pricedata::CardGrid(TabSheet5);
-    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     (new QVBoxLayout(TabSheet5))->addWidget(StringGrid2);
     Shapes = terminal::createStatusLamps({TabSheet6, TabSheet7, TabSheet2}, lamps_);
 

@@ -64,8 +64,6 @@ public:
     // Detaches (politely, when the server still answers).
     void disconnect();
 
-    const FbConnectionParams &params() const { return params_; }
-
 private:
     struct Impl;
     FbConnectionParams params_;

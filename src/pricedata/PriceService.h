@@ -34,7 +34,6 @@ public:
     // Sets the connection parameters from VCon and the system folder; the next
     // query attaches with them. Connects to nothing.
     void ConfiguraConexao(const QString &systemFolder);
-    const FbConnectionParams &connectionParams() const { return params_; }
 
     // The current branch, as decimal text; bound into the price statement.
     QString VFilialAtual() const { return filial_; }

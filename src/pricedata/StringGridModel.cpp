@@ -21,15 +21,25 @@ int StringGridModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : Columns;
 }
 
+QString StringGridModel::tableText(qsizetype tableRow, int column) const {
+    switch (column) {
+    case 0:
+        return table_->barcode(tableRow);
+    case 1:
+        return table_->description(tableRow);
+    default:
+        return formatPriceGrid(table_->price(tableRow), locale_);
+    }
+}
+
 StringGridModel::Texts StringGridModel::tableTexts(qsizetype tableRow) const {
-    return {table_->barcode(tableRow), table_->description(tableRow),
-            formatPriceGrid(table_->price(tableRow), locale_)};
+    return {tableText(tableRow, 0), tableText(tableRow, 1), tableText(tableRow, 2)};
 }
 
 QString StringGridModel::text(int row, int column) const {
     const qint64 ref = rows_.at(std::size_t(row));
     if (ref >= 0)
-        return tableTexts(ref).at(std::size_t(column));
+        return tableText(ref, column);
     return owned_[std::size_t(-1 - ref)].at(std::size_t(column));
 }
 

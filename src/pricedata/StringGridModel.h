@@ -44,6 +44,7 @@ public:
 private:
     using Texts = std::array<QString, Columns>;
     // A row is a table row (>= 0) or one of owned_ (-1 - its index).
+    QString tableText(qsizetype tableRow, int column) const;
     Texts tableTexts(qsizetype tableRow) const;
     Texts &ownRow(int row);
 

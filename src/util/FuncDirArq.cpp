@@ -131,9 +131,9 @@ QDirIterator entradas(const QString &pasta) {
                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-bool temAtributo(const QString &caminho, unsigned atributo) {
-    const std::optional<unsigned> atributos = fileAttributes(caminho);
-    return atributos && (*atributos & atributo) != 0;
+// The attributes of a path, none when they cannot be read.
+unsigned atributosDe(const QString &caminho) {
+    return fileAttributes(caminho).value_or(0u);
 }
 
 // Copies a file over `destino`, which is replaced whole or not at all.
@@ -317,9 +317,10 @@ qint32 TFuncDirArq::GetQtdeArq(const QString &VPasta, const QString &VExtensao,
         if (entrada.isDir() || !padrao.casa(entrada.fileName()))
             continue;
         ++quantidade;
-        if (temAtributo(entrada.filePath(), platform::faHidden))
+        const unsigned atributos = atributosDe(entrada.filePath());
+        if (atributos & platform::faHidden)
             VNomeDumSeOculto = entrada.fileName();
-        if (temAtributo(entrada.filePath(), platform::faSystem))
+        if (atributos & platform::faSystem)
             VNomeDumSeSystem = entrada.fileName();
     }
     return quantidade;
@@ -337,9 +338,10 @@ qint32 TFuncDirArq::GetQtdePastaUmNivelAbaixo(const QString &VPasta, QString &VN
         if (!entrada.isDir())
             continue;
         ++quantidade;
-        if (temAtributo(entrada.filePath(), platform::faHidden))
+        const unsigned atributos = atributosDe(entrada.filePath());
+        if (atributos & platform::faHidden)
             VNomeDumaSeOculta = entrada.fileName();
-        if (temAtributo(entrada.filePath(), platform::faSystem))
+        if (atributos & platform::faSystem)
             VNomeDumaSeSystem = entrada.fileName();
     }
     return quantidade;
@@ -381,9 +383,8 @@ bool TFuncDirArq::DownlArqFTPAcbr(const QString &VHost, const QString &VUser, co
     const QString destino = VPathDest + VArqDest;
     if (QFileInfo::exists(destino))
         QFile::remove(destino);
-    const bool chegou = ftpDownload({VHost, VPorta, VUser, VPass, VArqOrig}, destino);
-    // A file that could not be deleted before a failed transfer is not a download.
-    return chegou && QFileInfo::exists(destino);
+    // The file is written whole, and only when the transfer succeeded.
+    return ftpDownload({VHost, VPorta, VUser, VPass, VArqOrig}, destino);
 }
 
 void TFuncDirArq::GetListaPastas(const QString &VPasta, QStringList &VLista) {

@@ -119,24 +119,6 @@ QString IniFile::readString(QStringView section, QStringView key, const QString 
     return value(section, key).value_or(fallback);
 }
 
-QStringList IniFile::keys(QStringView section) const {
-    QStringList result;
-    const auto header = findSection(section);
-    if (!header)
-        return result;
-    const std::size_t end = sectionEnd(*header);
-    for (std::size_t i = *header + 1; i < end; ++i) {
-        const auto kv = keyValue(lines_[i].text);
-        if (kv && !result.contains(kv->key, Qt::CaseInsensitive))
-            result << kv->key;
-    }
-    return result;
-}
-
-bool IniFile::hasSection(QStringView section) const {
-    return findSection(section).has_value();
-}
-
 QByteArray IniFile::defaultEnding() const {
     for (const Line &line : lines_)
         if (!line.ending.isEmpty())

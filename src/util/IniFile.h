@@ -23,8 +23,6 @@ public:
 
     std::optional<QString> value(QStringView section, QStringView key) const;
     QString readString(QStringView section, QStringView key, const QString &fallback = {}) const;
-    QStringList keys(QStringView section) const;
-    bool hasSection(QStringView section) const;
 
     void writeString(QStringView section, QStringView key, const QString &value);
 
