@@ -36,11 +36,7 @@ IMaster *clientMaster(const QString &library) {
     QMutexLocker lock(&mutex);
     if (auto it = loaded.find(library); it != loaded.end())
         return it->second.master;
-    auto lib = std::make_unique<QLibrary>();
-    if (library.contains(QLatin1Char('/')) || library.contains(QLatin1Char('\\')))
-        lib->setFileName(library);
-    else
-        lib->setFileNameAndVersion(QStringLiteral("fbclient"), 2);
+    auto lib = std::make_unique<QLibrary>(library);
     auto fn = reinterpret_cast<MasterFn>(lib->resolve("fb_get_master_interface"));
     if (!fn)
         throw util::Error(
