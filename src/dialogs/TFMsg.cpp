@@ -237,57 +237,9 @@ void TFMsg::CentralizaComponente(QWidget *controle, QWidget *container, int modo
 
 // ---- the operations ------------------------------------------------------
 
-void TFMsg::Erro(const QString &VMsg, const QString &VOutrasInf) {
-    garanteFechado(VMsg);
-    LimpaDialogo();
-    AjustaLargura(VMsg);
-    defineMensagem(QLatin1Char('\t') + VMsg);
-    LabelVersaoEOutrasInf->setText(VOutrasInf);
-    LabelVersaoEOutrasInf->setHidden(VOutrasInf.isEmpty());
-    LabelAcionaSuporte->setHidden(!VMostraLinkSuporte);
-    if (VMsg.size() > TTextosMsg::LimiteErro)
-        gravaErroLongo(VMsg);
-    BotDois->setText(TTextosMsg::okEnter());
-    aplicaEstilo(emErro);
-    AjustaAltura();
-    mostra();
-}
-
-void TFMsg::Sucesso(const QString &VMsg, qint16 VTempo) {
-    garanteFechado(VMsg);
-    LimpaDialogo();
-    AjustaLargura(VMsg);
-    defineMensagem(QLatin1Char('\t') + VMsg);
-    PanelRodape->hide();
-    LabelPressioneQQTeclaParaContinuar->show();
-    aplicaEstilo(emSucesso);
-    VContToClose = VTempo;
-    TimerFechaAuto->start();
-    AjustaAltura();
-    mostra();
-}
-
-void TFMsg::AvisoImportante(const QString &VMsg) {
-    garanteFechado(VMsg);
-    LimpaDialogo();
-    AjustaLargura(VMsg);
-    defineMensagem(QLatin1Char('\t') + VMsg);
-    aplicaEstilo(emAvisoImportante);
-    AjustaAltura();
-    mostra();
-}
-
-void TFMsg::AvisoOutros(const QString &VMsg) {
-    garanteFechado(VMsg);
-    LimpaDialogo();
-    AjustaLargura(VMsg);
-    defineMensagem(QLatin1Char('\t') + VMsg);
-    aplicaEstilo(emAvisoOutros);
-    AjustaAltura();
-    mostra();
-}
-
-void TFMsg::AvisoHelps(const QString &VMsg, qint16 VFonte) {
+// The steps every operation begins with: the dialog emptied, sized for the
+// message (in the given font size, 0 for the usual one), the message set.
+void TFMsg::prepara(const QString &VMsg, qint16 VFonte) {
     garanteFechado(VMsg);
     LimpaDialogo();
     if (VFonte > 0) {
@@ -297,9 +249,48 @@ void TFMsg::AvisoHelps(const QString &VMsg, qint16 VFonte) {
     }
     AjustaLargura(VMsg);
     defineMensagem(QLatin1Char('\t') + VMsg);
-    aplicaEstilo(emAvisoHelps);
+}
+
+// The steps every operation ends with; returns the modal result.
+int TFMsg::exibe(TEstiloMsg estilo) {
+    aplicaEstilo(estilo);
     AjustaAltura();
-    mostra();
+    return mostra();
+}
+
+void TFMsg::Erro(const QString &VMsg, const QString &VOutrasInf) {
+    prepara(VMsg);
+    LabelVersaoEOutrasInf->setText(VOutrasInf);
+    LabelVersaoEOutrasInf->setHidden(VOutrasInf.isEmpty());
+    LabelAcionaSuporte->setHidden(!VMostraLinkSuporte);
+    if (VMsg.size() > TTextosMsg::LimiteErro)
+        gravaErroLongo(VMsg);
+    BotDois->setText(TTextosMsg::okEnter());
+    exibe(emErro);
+}
+
+void TFMsg::Sucesso(const QString &VMsg, qint16 VTempo) {
+    prepara(VMsg);
+    PanelRodape->hide();
+    LabelPressioneQQTeclaParaContinuar->show();
+    VContToClose = VTempo;
+    TimerFechaAuto->start();
+    exibe(emSucesso);
+}
+
+void TFMsg::AvisoImportante(const QString &VMsg) {
+    prepara(VMsg);
+    exibe(emAvisoImportante);
+}
+
+void TFMsg::AvisoOutros(const QString &VMsg) {
+    prepara(VMsg);
+    exibe(emAvisoOutros);
+}
+
+void TFMsg::AvisoHelps(const QString &VMsg, qint16 VFonte) {
+    prepara(VMsg, VFonte);
+    exibe(emAvisoHelps);
 }
 
 bool TFMsg::ConfirmacaoSimples(const QString &VMsg, const QString &VLabelBotUm,
@@ -319,24 +310,16 @@ bool TFMsg::ConfirmacaoErro(const QString &VMsg, const QString &VLabelBotUm,
 
 bool TFMsg::confirmacao(TEstiloMsg estilo, const QString &VMsg, const QString &VLabelBotUm,
                         const QString &VLabelBotTres) {
-    garanteFechado(VMsg);
-    LimpaDialogo();
-    AjustaLargura(VMsg);
-    defineMensagem(QLatin1Char('\t') + VMsg);
+    prepara(VMsg);
     BotUm->setText(TTextosMsg::legendaBotUm(VLabelBotUm));
     BotTres->setText(TTextosMsg::legendaBotTres(VLabelBotTres));
-    aplicaEstilo(estilo);
-    AjustaAltura();
-    return mostra() == mrYes;
+    return exibe(estilo) == mrYes;
 }
 
 bool TFMsg::PedidoInformacao(QString &VResult, const QString &VMsg, TFormatoPedidoInformacao VTipo,
                              const QString &VDefault, const QString &VFormatNumeric) {
     VResult.clear();
-    garanteFechado(VMsg);
-    LimpaDialogo();
-    AjustaLargura(VMsg);
-    defineMensagem(QLatin1Char('\t') + VMsg);
+    prepara(VMsg);
     BotDois->setText(TTextosMsg::okEnter());
     PanelCompoParaRetorno->show();
     aplicaEstilo(emPedidoInformacao);
@@ -426,16 +409,29 @@ int TFMsg::linhasExibidas() const {
     return linhas;
 }
 
+// The heights of the lines under the message, as sized and as laid out.
+int TFMsg::alturaLinhaExtra() const {
+    return alturaFonte(LabelVersaoEOutrasInf->font()) + 2 + MargemLinhaExtra;
+}
+
+int TFMsg::alturaPressione() const {
+    return alturaFonte(LabelPressioneQQTeclaParaContinuar->font()) + 2;
+}
+
+int TFMsg::alturaCapsLock() const {
+    return alturaFonte(LabelCapsLockLigado->font()) + 4;
+}
+
 void TFMsg::AjustaAltura() {
     TMedidasMsg::Partes partes;
     partes.cabecalho = AlturaCabecalho;
     partes.corpo = alturaMemo_ + (PanelCompoParaRetorno->isHidden() ? 0 : AlturaFaixaPedido);
     if (!LabelPressioneQQTeclaParaContinuar->isHidden())
-        partes.pressione = alturaFonte(LabelPressioneQQTeclaParaContinuar->font()) + 2;
+        partes.pressione = alturaPressione();
     if (!LabelVersaoEOutrasInf->isHidden())
-        partes.extra = alturaFonte(LabelVersaoEOutrasInf->font()) + 2 + MargemLinhaExtra;
+        partes.extra = alturaLinhaExtra();
     if (!LabelCapsLockLigado->isHidden())
-        partes.capsLock = alturaFonte(LabelCapsLockLigado->font()) + 4;
+        partes.capsLock = alturaCapsLock();
     if (!PanelRodape->isHidden())
         partes.barraBotoes = AlturaBarraBotoes;
     partes.suporte = VMostraLinkSuporte;
@@ -573,8 +569,6 @@ void TFMsg::showEvent(QShowEvent *event) {
         ComboBoxToRetorno->setFocus();
     else
         PanelFundo->setFocus();
-    for (QLabel *holder : {BotImgEstatica, BotImgMouseMove, BotImgEstatica2, BotImgMouseMove2})
-        holder->hide();
     JvGradientAcionaSuporte->setVisible(VMostraLinkSuporte);
     alturaRodape_ = VMostraLinkSuporte ? AlturaRodapeComSuporte : AlturaBarraBotoes;
     arrumaLayout();
@@ -735,12 +729,12 @@ void TFMsg::arrumaLayout() {
         base -= alturaRodape_;
     }
     if (!LabelVersaoEOutrasInf->isHidden()) {
-        const int h = alturaFonte(LabelVersaoEOutrasInf->font()) + 2 + MargemLinhaExtra;
+        const int h = alturaLinhaExtra();
         LabelVersaoEOutrasInf->setGeometry(0, base - h, largura, h);
         base -= h;
     }
     if (!LabelPressioneQQTeclaParaContinuar->isHidden()) {
-        const int h = alturaFonte(LabelPressioneQQTeclaParaContinuar->font()) + 2;
+        const int h = alturaPressione();
         LabelPressioneQQTeclaParaContinuar->setGeometry(0, base - h, largura, h);
         base -= h;
     }
@@ -748,9 +742,10 @@ void TFMsg::arrumaLayout() {
 
     int baseFundo = PanelFundo->height() - MargemFundoBase;
     if (!LabelCapsLockLigado->isHidden()) {
-        const QFontMetrics fm(LabelCapsLockLigado->font());
-        const int w = fm.horizontalAdvance(LabelCapsLockLigado->text()) + 12;
-        const int h = fm.height() + 4;
+        const int w = QFontMetrics(LabelCapsLockLigado->font())
+                          .horizontalAdvance(LabelCapsLockLigado->text()) +
+                      12;
+        const int h = alturaCapsLock();
         LabelCapsLockLigado->setGeometry((largura - w) / 2, baseFundo - h, w, h);
         baseFundo -= h;
     }

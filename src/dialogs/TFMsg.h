@@ -120,6 +120,8 @@ protected:
 
 private:
     void garanteFechado(const QString &VMsg) const;
+    void prepara(const QString &VMsg, qint16 VFonte = 0);
+    int exibe(TEstiloMsg estilo);
     void LimpaDialogo();
     void AjustaLargura(const QString &VMsg);
     void PosicionaBotoes();
@@ -127,6 +129,9 @@ private:
     void CalculaAlturaTexto();
     int linhasExibidas() const;
     void AjustaAltura();
+    int alturaLinhaExtra() const;
+    int alturaPressione() const;
+    int alturaCapsLock() const;
     void aplicaEstilo(TEstiloMsg estilo);
     void AplicaCores(TEstiloMsg estilo);
     void DefineImagemBotoes(TEstiloMsg estilo);
