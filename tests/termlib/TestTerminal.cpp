@@ -108,10 +108,4 @@ void TestTerminal::close() {
     ended_ = true;
 }
 
-uint16_t freeLoopbackPort() {
-    asio::io_context io;
-    tcp::acceptor probe(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
-    return probe.local_endpoint().port();
-}
-
 } // namespace testing_support

@@ -62,7 +62,4 @@ private:
     termlib::protocol::FrameReader reader_;
 };
 
-// A port on 127.0.0.1 that nothing listens on right now.
-uint16_t freeLoopbackPort();
-
 } // namespace testing_support

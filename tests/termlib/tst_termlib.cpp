@@ -189,7 +189,7 @@ class TestTermlib : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        port_ = freeLoopbackPort();
+        port_ = freePort();
         const QByteArray ini = "; test settings\r\n[server]\r\nbindaddress = 127.0.0.1\r\n"
                                "PORT=" +
                                QByteArray::number(port_) +

@@ -1,6 +1,7 @@
 // The full table: 1022 terminals over loopback, the next one refused, all
 // gone again, several rounds, with every connection's resources given back.
 
+#include "TestNetwork.h"
 #include "TestTerminal.h"
 #include "termlib.h"
 
@@ -64,7 +65,7 @@ private Q_SLOTS:
             QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
         }
         QVERIFY(dir_.isValid());
-        port_ = freeLoopbackPort();
+        port_ = freePort();
         const QString ini = dir_.filePath(QStringLiteral("termlib.ini"));
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly));
