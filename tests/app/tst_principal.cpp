@@ -3,6 +3,7 @@
 
 #include "FakeTerminalLibrary.h"
 #include "RecordingMessages.h"
+#include "TestFiles.h"
 #include "app/DeveloperMode.h"
 #include "app/Shortcut.h"
 #include "app/TFPrincipal.h"
@@ -26,6 +27,7 @@
 using app::TFPrincipal;
 using testing_support::FakeTerminalLibrary;
 using testing_support::RecordingMessages;
+using testing_support::writeFile;
 
 class TestPrincipal : public QObject {
     Q_OBJECT
@@ -39,9 +41,8 @@ class TestPrincipal : public QObject {
     QString path(const QString &name) const { return dir_.filePath(name); }
 
     void writeMarker(const QString &text) {
-        QFile f(path(QStringLiteral("marker.ini")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[Geral]\r\nchaveIdent=" + text.toLatin1() + "\r\n");
+        writeFile(path(QStringLiteral("marker.ini")),
+                  "[Geral]\r\nchaveIdent=" + text.toLatin1() + "\r\n");
     }
 
     app::TFPrincipalOptions options() {
@@ -74,12 +75,9 @@ class TestPrincipal : public QObject {
     // A system folder where the start-up checks pass: the management
     // program beside us and this machine the database server.
     void writeSystemFolder(const QString &folder) {
-        QDir().mkpath(path(folder));
-        QFile program(path(folder + QStringLiteral("/GerenciadorMORV.exe")));
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        QFile conexao(path(folder + QStringLiteral("/Conexao.ini")));
-        QVERIFY(conexao.open(QIODevice::WriteOnly));
-        conexao.write("[Outros]\r\nTipoCon=1\r\n[Params]\r\nServer=127.0.0.1\r\n");
+        writeFile(path(folder + QStringLiteral("/GerenciadorMORV.exe")), {});
+        writeFile(path(folder + QStringLiteral("/Conexao.ini")),
+                  "[Outros]\r\nTipoCon=1\r\n[Params]\r\nServer=127.0.0.1\r\n");
     }
 
 private Q_SLOTS:
@@ -341,11 +339,8 @@ private Q_SLOTS:
         RecordingMessages messages;
         const QString ini = path(QStringLiteral("sistema/DadosDiversos.ini"));
         QFile::remove(ini);
-        if (!file.isEmpty()) {
-            QFile f(ini);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(file);
-        }
+        if (!file.isEmpty())
+            writeFile(ini, file);
         TFPrincipal w(options());
         QCOMPARE(w.VFilialAtual(), branch);
         QCOMPARE(w.Panel1->EditFilial->text(), branch);
