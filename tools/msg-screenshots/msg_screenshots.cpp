@@ -1,6 +1,6 @@
 // Saves pictures of the message dialog and the progress window for the docs:
-//   msg-screenshots <output folder>
-// Run it under a real X server (make-screenshots.sh starts Xvfb) so the
+//   msg-shot <output folder>
+// Run it under a real X server (scripts/screenshots.sh starts Xvfb) so the
 // windows are drawn as on a desktop. Caps Lock is reported on, so the
 // password request shows its notice.
 
@@ -46,7 +46,7 @@ void aoMostrar(dialogs::TFMsg &dlg, const QString &arquivo,
 int main(int argc, char *argv[]) {
     QApplication aplicacao(argc, argv);
     if (argc != 2) {
-        std::fputs("usage: msg-screenshots <output folder>\n", stderr);
+        std::fputs("usage: msg-shot <output folder>\n", stderr);
         return 2;
     }
     const QDir saida(QString::fromLocal8Bit(argv[1]));
