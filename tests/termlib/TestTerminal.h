@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -61,5 +62,16 @@ private:
     bool ended_ = false;
     termlib::protocol::FrameReader reader_;
 };
+
+// Polls the condition until it holds; false when the time ran out first.
+template <class F> bool waitUntil(F condition, std::chrono::milliseconds timeout = 3000ms) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
 
 } // namespace testing_support

@@ -27,16 +27,6 @@ using testing_support::binPath;
 
 namespace {
 
-template <class F> bool waitUntil(F condition, std::chrono::milliseconds timeout = 3000ms) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
 TTABSOCK table() {
     TTABSOCK t;
     std::memset(&t, 0xAB, sizeof t);

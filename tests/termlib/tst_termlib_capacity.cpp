@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <set>
 #include <sys/resource.h>
-#include <thread>
 
 using namespace testing_support;
 namespace proto = termlib::protocol;
@@ -25,16 +24,6 @@ int openDescriptors() {
     for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
         ++n;
     return n;
-}
-
-template <class F> bool waitUntil(F condition, std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
 }
 
 int connectedCount() {
