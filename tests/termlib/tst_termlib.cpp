@@ -4,6 +4,7 @@
 #include "Bitmap.h"
 #include "BmpFixture.h"
 #include "Protocol.h"
+#include "TestFiles.h"
 #include "TestNetwork.h"
 #include "TestTerminal.h"
 #include "termlib.h"
@@ -170,9 +171,7 @@ class TestTermlib : public QObject {
 
     QByteArray writeFile(const QString &name, const QByteArray &bytes) {
         const QString path = dir_.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
+        testing_support::writeFile(path, bytes);
         return QFile::encodeName(path);
     }
 

@@ -1,6 +1,7 @@
 // The full table: 1022 terminals over loopback, the next one refused, all
 // gone again, several rounds, with every connection's resources given back.
 
+#include "TestFiles.h"
 #include "TestNetwork.h"
 #include "TestTerminal.h"
 #include "termlib.h"
@@ -56,10 +57,7 @@ private Q_SLOTS:
         QVERIFY(dir_.isValid());
         port_ = freePort();
         const QString ini = dir_.filePath(QStringLiteral("termlib.ini"));
-        QFile f(ini);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[Server]\nBindAddress=127.0.0.1\nPort=" + QByteArray::number(port_) + "\n");
-        f.close();
+        writeFile(ini, "[Server]\nBindAddress=127.0.0.1\nPort=" + QByteArray::number(port_) + "\n");
         qputenv("TERMLIB_INI", QFile::encodeName(ini));
         vInitialize();
         QVERIFY(tc_startserver() != 0);
