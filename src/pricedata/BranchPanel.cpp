@@ -2,7 +2,6 @@
 
 #include "dialogs/ErrorReport.h"
 #include "pricedata/PriceService.h"
-#include "pricedata/PriceServiceBranches.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -16,20 +15,14 @@
 namespace pricedata {
 
 BranchPanel::BranchPanel(PriceService &prices, QWidget *parent)
-    : BranchPanel(std::make_unique<PriceServiceBranches>(prices), nullptr, parent) {
+    : BranchPanel(static_cast<BranchDatabase &>(prices), parent) {
     connect(&prices, &PriceService::LabelTabPrecosChanged, LabelTabPrecos, &QLabel::setText);
     LabelTabPrecos->setText(prices.LabelTabPrecos());
 }
 
 BranchPanel::BranchPanel(BranchDatabase &database, QWidget *parent)
-    : BranchPanel(nullptr, &database, parent) {}
-
-BranchPanel::BranchPanel(std::unique_ptr<BranchDatabase> own, BranchDatabase *database,
-                         QWidget *parent)
     : QFrame(parent)
-    , ownDatabase_(std::move(own))
-    , selection_(database ? *database : *ownDatabase_,
-                 [this](const QString &filial) { EditFilial->setText(filial); }) {
+    , selection_(database, [this](const QString &filial) { EditFilial->setText(filial); }) {
     build();
 }
 

@@ -6,7 +6,6 @@
 #include "pricedata/BranchSelection.h"
 
 #include <QFrame>
-#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -47,10 +46,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    BranchPanel(std::unique_ptr<BranchDatabase> own, BranchDatabase *database, QWidget *parent);
     void build();
 
-    std::unique_ptr<BranchDatabase> ownDatabase_;
     BranchSelection selection_;
 };
 

@@ -11,7 +11,7 @@
 namespace pricedata {
 
 // What a branch change asks of the price data. The running server answers
-// it with its PriceService through PriceServiceBranches.
+// it with its PriceService.
 class BranchDatabase {
 public:
     virtual ~BranchDatabase() = default;

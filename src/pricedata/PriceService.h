@@ -7,6 +7,7 @@
 // time. Everything but the worker's own fetch runs on the thread that owns the
 // service (the UI thread).
 
+#include "pricedata/BranchSelection.h"
 #include "pricedata/ConfiguraConexao.h"
 #include "pricedata/PriceTable.h"
 #include "pricedata/TVarConexao.h"
@@ -21,7 +22,7 @@ namespace pricedata {
 
 class FbConnection;
 
-class PriceService : public QObject {
+class PriceService : public QObject, public BranchDatabase {
     Q_OBJECT
 public:
     // The refresh timer starts at once: every 60 s from now.
@@ -37,20 +38,20 @@ public:
 
     // The current branch, as decimal text; bound into the price statement.
     QString VFilialAtual() const { return filial_; }
-    void setVFilialAtual(const QString &filial) { filial_ = filial; }
+    void setVFilialAtual(const QString &filial) override { filial_ = filial; }
 
     // Starts a load of the current branch's prices and returns at once. When a
     // load is running, one more runs after it. A failed load closes the table
     // and reports its error once through dialogs::ErrorReport.
-    void AtualizaPrecos();
+    void AtualizaPrecos() override;
 
     // Start-up's first load: runs it now and returns when the table is in
     // place. A failure closes the table and raises util::Error (not reported).
     void AtualizaPrecosAndWait();
 
     // The table lookups use; never null (a closed table after a failed load or
-    // before the first). Hold it only while answering: the service frees old
-    // tables on a worker thread.
+    // before the first). The service frees the tables it lets go of on a
+    // worker thread; whoever keeps one (the products grid) frees it itself.
     std::shared_ptr<const PriceTable> table() const { return table_; }
 
     // "Tabela de preços: " and the first row's table of the last successful
@@ -60,7 +61,9 @@ public:
     // Whether DIVERSOS has a row for `filial`, which is bound as a parameter.
     // Runs on the calling thread; a database error (a branch that is not a
     // number, a lost server) raises util::Error.
-    bool branchExists(const QString &filial);
+    bool branchExists(const QString &filial) override;
+
+    TFormaConexao connectionKind() const override { return VCon.FTipoCon; }
 
     bool isLoading() const { return loading_; }
 
