@@ -18,13 +18,13 @@
 // refreshes), 50 terminals.
 
 #include "RecordingMessages.h"
+#include "ReplyHandler.h"
 #include "TestNetwork.h"
 #include "TickGaps.h"
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
 #include "terminal/ReceivedLog.h"
-#include "terminal/Replies.h"
 #include "util/Error.h"
 
 #include <QCoreApplication>
@@ -51,30 +51,6 @@ using testing_support::freePort;
 using testing_support::listening;
 
 namespace {
-
-// Answers bar codes as the main window does; nothing else arrives here.
-class ReplyHandler final : public TerminalEventHandler {
-public:
-    ReplyHandler(TerminalLibrary &lib, pricedata::PriceService &prices)
-        : lib_(lib)
-        , prices_(prices) {}
-    long answered = 0;
-    void AnswerBarcode(int32_t terminal, const QString &code) override {
-        terminal::AnswerBarcode(lib_, *prices_.table(), terminal, code);
-        ++answered;
-    }
-    void AnswerCardCode(int32_t, const QString &) override {}
-    void ParamReceived(const TParamRec &) override {}
-    void UpdConfigReceived(const TUpdConfigRec &) override {}
-    void WlanConfigReceived(const TWlanConfigRec &) override {}
-    void MacAddrReceived(const TMacAddrRec &) override {}
-    void ConfigReceived(const TConfigRec &) override {}
-    void StartImageUpdate(int32_t) override {}
-
-private:
-    TerminalLibrary &lib_;
-    pricedata::PriceService &prices_;
-};
 
 // The simulator's per-scan samples beside the machine's pauses: the answered
 // scans less the pauses inside each, and the scans clear of any pause and of
@@ -294,7 +270,7 @@ int main(int argc, char **argv) {
             if (!lib.tc_startserver())
                 throw util::Error(QStringLiteral("the terminal library's server did not start"));
 
-            ReplyHandler handler(lib, prices);
+            testing_support::ReplyHandler handler(lib, prices);
             StatusLamps lamps;
             ReceivedLog log;
             EventPoller poller(lib, handler, lamps, log);

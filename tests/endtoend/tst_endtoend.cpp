@@ -4,14 +4,15 @@
 
 #include "FirebirdFixture.h"
 #include "RecordingMessages.h"
+#include "ReplyHandler.h"
 #include "TestNetwork.h"
 #include "pricedata/BranchPanel.h"
 #include "pricedata/CardGrid.h"
 #include "pricedata/PriceService.h"
 #include "pricedata/ProductsGrid.h"
 #include "terminal/DynamicTerminalLibrary.h"
-#include "terminal/Replies.h"
-#include "util/Ansi.h"
+#include "terminal/EventPoller.h"
+#include "terminal/ReceivedLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,8 +47,8 @@ class TestEndToEnd : public QObject {
     std::unique_ptr<terminal::DynamicTerminalLibrary> library_;
     quint16 port_ = 0;
 
-    // Runs the simulator in scripted mode over `codes` while answering every
-    // code the library receives; returns its output lines.
+    // Runs the simulator in scripted mode over `codes` while the event poller
+    // answers every code the library receives; returns its output lines.
     QStringList scan(const QStringList &codes, const terminal::CardSource &cards) {
         QStringList args{QStringLiteral("scripted"), QStringLiteral("--port"),
                          QString::number(port_)};
@@ -58,20 +59,18 @@ class TestEndToEnd : public QObject {
         sim.start(binPath(QStringLiteral("terminal-sim")), args);
         if (!sim.waitForStarted())
             return {QStringLiteral("simulator did not start")};
-        // As the poller does: a bar code's text starts at the buffer's second
-        // byte, a card code's at its first.
+        testing_support::RecordingMessages messages;
+        testing_support::ReplyHandler handler(*library_, *prices_, &cards);
+        terminal::StatusLamps lamps;
+        terminal::ReceivedLog log;
+        terminal::EventPoller poller(*library_, handler, lamps, log);
         while (sim.state() != QProcess::NotRunning) {
-            int32_t terminal = 0, kind = 0, count = 0;
-            char code[TL_CODE_BUFFER_SIZE] = {};
-            if (library_->bReceiveBarcode(terminal, kind, code, count) && count > 0)
-                terminal::AnswerBarcode(*library_, *prices_->table(), terminal,
-                                        util::fromAnsiField(code + 1, sizeof code - 1));
-            if (library_->bReceiveCardCode(terminal, code, count) && count > 0)
-                terminal::AnswerCardCode(*library_, cards, terminal,
-                                         util::fromAnsiField(code, sizeof code));
+            poller.Timer2Timer();
             sim.waitForFinished(10);
         }
-        return QString::fromUtf8(sim.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        // A box shown by the poller fails the comparison with its text.
+        return QString::fromUtf8(sim.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts) +
+               messages.shown;
     }
 
     bool loadBranch(const QString &filial) {
