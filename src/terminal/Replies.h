@@ -15,7 +15,7 @@
 namespace terminal {
 
 // Bytes of text in one reply buffer (a NUL follows).
-inline constexpr int ReplyTextBytes = 100;
+inline constexpr int ReplyTextBytes = TL_TEXT_SIZE - 1;
 
 // The first row of the price table whose bar code equals `code` exactly
 // answers with its description and its price as "R$ #,##0.00" in the

@@ -1,4 +1,5 @@
 #include "Bitmap.h"
+#include "Protocol.h"
 
 #include <array>
 #include <bit>
@@ -9,8 +10,8 @@ namespace termlib::bitmap {
 
 namespace {
 
-constexpr int kWidth = 128;
-constexpr int kHeight = 64;
+constexpr int kWidth = protocol::kDisplayWidth;
+constexpr int kHeight = protocol::kDisplayHeight;
 constexpr int64_t kMaxSide = 32768;
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
 

@@ -121,15 +121,15 @@ template <class M, class T> Decoded<M> accept(T value) {
 std::size_t recordSize(RecordKind kind) {
     switch (kind) {
     case RecordKind::Config:
-        return 159;
+        return sizeof(TConfigRec);
     case RecordKind::UpdConfig:
-        return 214;
+        return sizeof(TUpdConfigRec);
     case RecordKind::Param:
-        return 6;
+        return sizeof(TParamRec);
     case RecordKind::WlanConfig:
-        return 52;
+        return sizeof(TWlanConfigRec);
     case RecordKind::MacAddr:
-        return 22;
+        return sizeof(TMacAddrRec);
     }
     return 0;
 }

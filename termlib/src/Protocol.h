@@ -4,6 +4,8 @@
 // decoders that every received byte goes through. docs/terminal-protocol.md
 // describes the same format for terminal writers.
 
+#include "termlib.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +18,13 @@
 namespace termlib::protocol {
 
 inline constexpr uint8_t kVersion = 1;
-inline constexpr std::size_t kHeaderSize = 2;        // u16 length of what follows
-inline constexpr std::size_t kMaxFrameLength = 1536; // type byte + payload
-inline constexpr std::size_t kMaxText = 100;         // display and reply texts
-inline constexpr std::size_t kMaxBarcode = 1022;
-inline constexpr std::size_t kMaxCardCode = 1023;
+inline constexpr std::size_t kHeaderSize = 2;             // u16 length of what follows
+inline constexpr std::size_t kMaxFrameLength = 1536;      // type byte + payload
+inline constexpr std::size_t kMaxText = TL_TEXT_SIZE - 1; // display and reply texts
+// A received code fits its caller's buffer with its NUL; a bar code also
+// leaves room for the prefix byte before it.
+inline constexpr std::size_t kMaxBarcode = TL_CODE_BUFFER_SIZE - 2;
+inline constexpr std::size_t kMaxCardCode = TL_CODE_BUFFER_SIZE - 1;
 inline constexpr std::size_t kMaxCloseText = 200;
 inline constexpr int kDisplayWidth = 128;
 inline constexpr int kDisplayHeight = 64;
