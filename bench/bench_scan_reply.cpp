@@ -17,6 +17,7 @@
 // 1000000 when missing), 60 s for phases 1 and 2, 150 s for phase 3 (two
 // refreshes), 50 terminals.
 
+#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "ReplyHandler.h"
 #include "TestNetwork.h"
@@ -24,7 +25,6 @@
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
-#include "terminal/ReceivedLog.h"
 #include "util/Error.h"
 
 #include <QCoreApplication>
@@ -272,7 +272,7 @@ int main(int argc, char **argv) {
 
             testing_support::ReplyHandler handler(lib, prices);
             StatusLamps lamps;
-            ReceivedLog log;
+            testing_support::ReceivedLog log;
             EventPoller poller(lib, handler, lamps, log);
             QTimer timer2;
             timer2.setInterval(10);

@@ -8,10 +8,10 @@
 // Defaults: 60 s for each of 0, 100 and 1022 terminals; 100 monitor ticks
 // timed with the last count.
 
+#include "ReceivedLog.h"
 #include "terminal/ConnectedTerminalMonitor.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
-#include "terminal/ReceivedLog.h"
 #include "util/Error.h"
 
 #include <QCoreApplication>
@@ -177,7 +177,7 @@ int main(int argc, char **argv) {
         ConnectedTerminalMonitor monitor(lib, selected);
         IdleHandler handler;
         StatusLamps lamps;
-        ReceivedLog log;
+        testing_support::ReceivedLog log;
         EventPoller poller(lib, handler, lamps, log);
 
         QTimer timer1;

@@ -8,6 +8,9 @@ namespace terminal {
 
 class LogSink {
 public:
+    // The most lines the received log keeps, in memory or in the window.
+    static constexpr int MaxLines = 100000;
+
     virtual ~LogSink() = default;
     virtual void appendLine(const QString &line) = 0;
 };

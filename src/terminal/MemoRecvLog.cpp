@@ -1,14 +1,12 @@
 #include "MemoRecvLog.h"
 
-#include "terminal/ReceivedLog.h"
-
 #include <QPlainTextEdit>
 
 namespace terminal {
 
 MemoRecvLog::MemoRecvLog(QPlainTextEdit &memo)
     : memo_(memo) {
-    memo_.setMaximumBlockCount(ReceivedLog::MaxLines);
+    memo_.setMaximumBlockCount(MaxLines);
 }
 
 void MemoRecvLog::appendLine(const QString &line) {

@@ -1,7 +1,7 @@
 #pragma once
 // The received log shown in the "Received" tab's text box MemoRecv: each line
-// is appended at the end and the box keeps the same number of lines as the
-// in-memory log, dropping the oldest.
+// is appended at the end and the box keeps at most LogSink::MaxLines lines,
+// dropping the oldest.
 
 #include "terminal/LogSink.h"
 

@@ -3,6 +3,7 @@
 // branch panel changes the branch against the same database.
 
 #include "FirebirdFixture.h"
+#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "ReplyHandler.h"
 #include "TestNetwork.h"
@@ -12,7 +13,6 @@
 #include "pricedata/ProductsGrid.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
-#include "terminal/ReceivedLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +62,7 @@ class TestEndToEnd : public QObject {
         testing_support::RecordingMessages messages;
         testing_support::ReplyHandler handler(*library_, *prices_, &cards);
         terminal::StatusLamps lamps;
-        terminal::ReceivedLog log;
+        testing_support::ReceivedLog log;
         terminal::EventPoller poller(*library_, handler, lamps, log);
         while (sim.state() != QProcess::NotRunning) {
             poller.Timer2Timer();

@@ -2,9 +2,9 @@
 // which order it hands things on, the log lines and the lamps it turns green.
 
 #include "FakeTerminalLibrary.h"
+#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "terminal/EventPoller.h"
-#include "terminal/ReceivedLog.h"
 #include "util/Error.h"
 
 #include <QTest>
@@ -263,11 +263,11 @@ private Q_SLOTS:
     }
 
     void receivedLogDropsTheOldestLines() {
-        terminal::ReceivedLog log(3);
+        testing_support::ReceivedLog log(3);
         for (int i = 1; i <= 5; ++i)
             log.appendLine(QString::number(i));
         QCOMPARE(log.lines(), QStringList({"3", "4", "5"}));
-        QCOMPARE(terminal::ReceivedLog().maxLines(), 100000);
+        QCOMPARE(testing_support::ReceivedLog().maxLines(), 100000);
         log.clear();
         log.appendLine("6");
         QCOMPARE(log.lines(), QStringList{"6"});

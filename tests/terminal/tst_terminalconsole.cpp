@@ -5,7 +5,6 @@
 #include "terminal/ConnectedListBinding.h"
 #include "terminal/ConsoleLamps.h"
 #include "terminal/MemoRecvLog.h"
-#include "terminal/ReceivedLog.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -83,7 +82,7 @@ private Q_SLOTS:
     void memoKeepsTheLogsLines() {
         QPlainTextEdit memo;
         MemoRecvLog log(memo);
-        QCOMPARE(memo.maximumBlockCount(), ReceivedLog::MaxLines);
+        QCOMPARE(memo.maximumBlockCount(), LogSink::MaxLines);
         log.appendLine(QStringLiteral("#7891234567890"));
         log.appendLine(QStringLiteral("Response: 0174"));
         QCOMPARE(memo.toPlainText(), QStringLiteral("#7891234567890\nResponse: 0174"));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace terminal {
+namespace testing_support {
 
 ReceivedLog::ReceivedLog(int maxLines)
     : maxLines_(std::max(1, maxLines)) {}
@@ -17,4 +17,4 @@ QStringList ReceivedLog::lines() const {
     return QStringList(lines_.begin(), lines_.end());
 }
 
-} // namespace terminal
+} // namespace testing_support

@@ -1,20 +1,16 @@
 #pragma once
-// The received log held in memory: the lines in order, at most a fixed number
-// of them; each line past the limit drops the oldest, so a server that runs
-// for months keeps a bounded log.
+// The received log held in memory for tests and benches: the lines in order,
+// at most a fixed number of them; each line past the limit drops the oldest.
 
 #include "terminal/LogSink.h"
 
 #include <QStringList>
 #include <deque>
 
-namespace terminal {
+namespace testing_support {
 
-class ReceivedLog final : public LogSink {
+class ReceivedLog final : public terminal::LogSink {
 public:
-    // The most lines the received log keeps, in memory or in the window.
-    static constexpr int MaxLines = 100000;
-
     explicit ReceivedLog(int maxLines = MaxLines);
 
     void appendLine(const QString &line) override;
@@ -29,4 +25,4 @@ private:
     std::deque<QString> lines_;
 };
 
-} // namespace terminal
+} // namespace testing_support
