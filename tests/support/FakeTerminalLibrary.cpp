@@ -76,22 +76,6 @@ std::vector<FakeTerminalLibrary::Sent> FakeTerminalLibrary::sent() const {
     Lock lock(mutex_);
     return sent_;
 }
-std::vector<TConfigRec> FakeTerminalLibrary::sentConfigs() const {
-    Lock lock(mutex_);
-    return sentConfigs_;
-}
-std::vector<TUpdConfigRec> FakeTerminalLibrary::sentUpdConfigs() const {
-    Lock lock(mutex_);
-    return sentUpdConfigs_;
-}
-std::vector<TParamRec> FakeTerminalLibrary::sentParams() const {
-    Lock lock(mutex_);
-    return sentParams_;
-}
-std::vector<TWlanConfigRec> FakeTerminalLibrary::sentWlanConfigs() const {
-    Lock lock(mutex_);
-    return sentWlanConfigs_;
-}
 
 void FakeTerminalLibrary::vInitialize() {
     Lock lock(mutex_);
@@ -135,7 +119,7 @@ bool FakeTerminalLibrary::bEnviaVivo(int32_t terminal) {
 int32_t FakeTerminalLibrary::iTypeTerm(int32_t terminal) {
     Lock lock(mutex_);
     record(QStringLiteral("iTypeTerm(%1)").arg(terminal));
-    return terminalTypes.value(terminal, 0);
+    return 0;
 }
 
 bool FakeTerminalLibrary::bReceiveBarcode(int32_t &terminal, int32_t &kind, char *code,
@@ -284,17 +268,16 @@ bool FakeTerminalLibrary::bPedeMacAddr(int32_t terminal, int32_t interfaceCode) 
     return true;
 }
 
-#define FAKE_RECORD_SEND(name, Type, store)                                                        \
+#define FAKE_RECORD_SEND(name, Type)                                                               \
     bool FakeTerminalLibrary::name(const Type &r) {                                                \
         Lock lock(mutex_);                                                                         \
         record(QStringLiteral(#name "(%1)").arg(r.Terminal));                                      \
-        store.push_back(r);                                                                        \
         return true;                                                                               \
     }
-FAKE_RECORD_SEND(bMandaConfig, TConfigRec, sentConfigs_)
-FAKE_RECORD_SEND(bMandaUpdConfig, TUpdConfigRec, sentUpdConfigs_)
-FAKE_RECORD_SEND(bMandaParam, TParamRec, sentParams_)
-FAKE_RECORD_SEND(bMandaWlanConfig, TWlanConfigRec, sentWlanConfigs_)
+FAKE_RECORD_SEND(bMandaConfig, TConfigRec)
+FAKE_RECORD_SEND(bMandaUpdConfig, TUpdConfigRec)
+FAKE_RECORD_SEND(bMandaParam, TParamRec)
+FAKE_RECORD_SEND(bMandaWlanConfig, TWlanConfigRec)
 #undef FAKE_RECORD_SEND
 
 } // namespace testing_support

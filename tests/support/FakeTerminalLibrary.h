@@ -6,10 +6,10 @@
 #include "terminal/TerminalLibrary.h"
 
 #include <QByteArray>
-#include <QMap>
 #include <QStringList>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace testing_support {
 
@@ -35,7 +35,6 @@ public:
     int32_t version = 0x01020304;
     bool startResult = true;
     TTABSOCK table{};
-    QMap<int32_t, int32_t> terminalTypes; // iTypeTerm answers; 0 when absent
 
     void queueBarcode(int32_t terminal, const QByteArray &code, int32_t count = -1);
     void queueCardCode(int32_t terminal, const QByteArray &code, int32_t count = -1);
@@ -52,10 +51,6 @@ public:
     QStringList calls() const;
     void clearCalls();
     std::vector<Sent> sent() const;
-    std::vector<TConfigRec> sentConfigs() const;
-    std::vector<TUpdConfigRec> sentUpdConfigs() const;
-    std::vector<TParamRec> sentParams() const;
-    std::vector<TWlanConfigRec> sentWlanConfigs() const;
 
     void vInitialize() override;
     int32_t dll_version() override;
@@ -110,10 +105,6 @@ private:
     std::deque<TParamRec> params_;
     std::deque<TWlanConfigRec> wlanConfigs_;
     std::deque<TMacAddrRec> macAddrs_;
-    std::vector<TConfigRec> sentConfigs_;
-    std::vector<TUpdConfigRec> sentUpdConfigs_;
-    std::vector<TParamRec> sentParams_;
-    std::vector<TWlanConfigRec> sentWlanConfigs_;
 };
 
 } // namespace testing_support
