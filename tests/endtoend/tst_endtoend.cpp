@@ -6,6 +6,7 @@
 #include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "ReplyHandler.h"
+#include "TestFiles.h"
 #include "TestNetwork.h"
 #include "pricedata/BranchPanel.h"
 #include "pricedata/CardGrid.h"
@@ -15,7 +16,6 @@
 #include "terminal/EventPoller.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -30,15 +30,8 @@ using testing_support::FirebirdFixture;
 
 using testing_support::binPath;
 using testing_support::freePort;
-
-namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
+using testing_support::readFile;
+using testing_support::writeFile;
 
 class TestEndToEnd : public QObject {
     Q_OBJECT
@@ -87,8 +80,7 @@ private Q_SLOTS:
             QStringLiteral("schema"),
             FirebirdFixture::sourcePath(QStringLiteral("tests/pricedata/fixture.sql")));
         QVERIFY2(db_->error().isEmpty(), qPrintable(db_->error()));
-        QFile program(db_->systemFolder() + QStringLiteral("GerenciadorMORV.exe"));
-        QVERIFY(program.open(QIODevice::WriteOnly));
+        writeFile(db_->systemFolder() + QStringLiteral("GerenciadorMORV.exe"), {});
 
         prices_ = std::make_unique<PriceService>();
         QVERIFY(CarregaConexao(prices_->VCon, db_->systemFolder(), QStringLiteral("Conexao.ini")));

@@ -2,6 +2,7 @@
 // refusals, and the branch handlers against an in-memory database.
 
 #include "RecordingMessages.h"
+#include "TestFiles.h"
 #include "pricedata/BranchSelection.h"
 #include "pricedata/IniValue.h"
 #include "pricedata/StartupChecks.h"
@@ -14,24 +15,15 @@
 #include <QTest>
 
 using namespace pricedata;
+using testing_support::readFile;
 using testing_support::RecordingMessages;
+using testing_support::writeFile;
 
 namespace {
 
 const QString WriteFailure =
     QStringLiteral("Houve um erro: O sistema não conseguiu gravar no arquivo ");
 const QString MissingBranch = QStringLiteral("Erro: Filial não existe no banco de dados.");
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Records what the handlers ask of the database, in order.
 class FakeDatabase final : public BranchDatabase {

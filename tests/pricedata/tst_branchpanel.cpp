@@ -2,10 +2,10 @@
 // field and pressing the save button, which takes the focus first.
 
 #include "RecordingMessages.h"
+#include "TestFiles.h"
 #include "pricedata/BranchPanel.h"
 #include "util/Error.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +14,9 @@
 #include <QTest>
 
 using namespace pricedata;
+using testing_support::readFile;
 using testing_support::RecordingMessages;
+using testing_support::writeFile;
 
 namespace {
 
@@ -37,11 +39,6 @@ public:
     void AtualizaPrecos() override { calls << QStringLiteral("reload"); }
 };
 
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // A system folder with the management program and branch 2 stored, and the
 // panel in an active window with the focus in the branch field.
 struct Fixture {
@@ -52,12 +49,8 @@ struct Fixture {
     BranchPanel *panel = nullptr;
 
     Fixture() {
-        QFile program(folder + QStringLiteral("GerenciadorMORV.exe"));
-        program.open(QIODevice::WriteOnly);
-        QFile ini(folder + QStringLiteral("DadosDiversos.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[VidarAdeduz]\r\nFilial=2\r\n");
-        ini.close();
+        writeFile(folder + QStringLiteral("GerenciadorMORV.exe"), {});
+        writeFile(folder + QStringLiteral("DadosDiversos.ini"), "[VidarAdeduz]\r\nFilial=2\r\n");
         panel = new BranchPanel(db, &window);
         panel->LeFilialAtual(folder);
         db.calls.clear();

@@ -2,6 +2,7 @@
 // and the database path each connection kind gives.
 
 #include "RecordingMessages.h"
+#include "TestFiles.h"
 #include "pricedata/ConfiguraConexao.h"
 #include "pricedata/FbConnection.h"
 #include "pricedata/TVarConexao.h"
@@ -15,6 +16,8 @@
 #include <array>
 
 using namespace pricedata;
+using testing_support::readFile;
+using testing_support::writeFile;
 
 Q_DECLARE_METATYPE(pricedata::TFormaConexao)
 
@@ -24,17 +27,6 @@ const QString kindMessage = QStringLiteral(
     "Houve um erro: Não foi possível estabelecer o tipo da conexão. É provável que o arquivo "
     "Conexao.ini tenha sido excluído ou alterado. Revise as configurações de conexão desta "
     "máquina ou entre em contato com seu suporte.");
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -127,7 +119,9 @@ private Q_SLOTS:
         QCOMPARE(con.FUserFB, QStringLiteral("QNHFZRRFND"));
         QCOMPARE(con.FPassUserFB, QStringLiteral("t58%h603"));
         QCOMPARE(boxes.shown, result ? QStringList() : QStringList{kindMessage});
-        QCOMPARE(readFile(folder + "Conexao.ini"), fileAfter.isEmpty() ? ini : fileAfter);
+        const QByteArray after = fileAfter.isEmpty() ? ini : fileAfter;
+        QCOMPARE(readFile(folder + "Conexao.ini"),
+                 after.isEmpty() ? QByteArray("<missing>") : after);
         QCOMPARE(QFile::exists(folder + "Conexao.ini"), !ini.isEmpty());
     }
 
