@@ -20,6 +20,7 @@
 #include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "ReplyHandler.h"
+#include "ServerProgram.h"
 #include "TestNetwork.h"
 #include "TickGaps.h"
 #include "pricedata/PriceService.h"
@@ -33,8 +34,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -48,7 +47,6 @@
 using namespace terminal;
 
 using testing_support::freePort;
-using testing_support::listening;
 
 namespace {
 
@@ -170,39 +168,17 @@ void runServerProgram(const Options &options, const QString &binDir, const QStri
     QDir().mkpath(folder);
     if (!QFile::link(options.folder + QStringLiteral("Dados"), folder + QStringLiteral("Dados")))
         throw util::Error(QStringLiteral("cannot link the bench database into ") + folder);
-    for (const QString &file : {QStringLiteral("servidor-varev"), QStringLiteral("libsc501ger.so"),
-                                QStringLiteral("termlib.ini")})
-        if (!QFile::copy(QDir(binDir).filePath(file), folder + file))
-            throw util::Error(QStringLiteral("cannot copy ") + file);
-    QFile program(folder + QStringLiteral("GerenciadorMORV.exe"));
     QFile conexao(folder + QStringLiteral("Conexao.ini"));
-    if (!program.open(QIODevice::WriteOnly) || !conexao.open(QIODevice::WriteOnly) ||
+    if (!conexao.open(QIODevice::WriteOnly) ||
         conexao.write("[Params]\r\nServer=127.0.0.1\r\n[Outros]\r\nTipoCon=1\r\n") < 0)
         throw util::Error(QStringLiteral("cannot write the system folder ") + folder);
-    program.close();
     conexao.close();
 
-    const quint16 port = freePort();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TERMLIB_PORT"), QString::number(port));
-    env.insert(QStringLiteral("TMPDIR"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    if (!env.contains(QStringLiteral("DISPLAY")) &&
-        !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess server;
-    server.setProcessEnvironment(env);
-    server.setProcessChannelMode(QProcess::ForwardedChannels);
-    server.start(folder + QStringLiteral("servidor-varev"), {});
-    if (!server.waitForStarted())
-        throw util::Error(QStringLiteral("servidor-varev: ") + server.errorString());
+    testing_support::ServerProgram server(folder, binDir);
     QElapsedTimer started;
     started.start();
-    while (!listening(port)) {
-        if (server.state() != QProcess::Running || started.elapsed() > 120000)
-            throw util::Error(QStringLiteral("the server program does not take terminals"));
-        server.waitForFinished(200);
-    }
+    if (const QString error = server.start(120000); !error.isEmpty())
+        throw util::Error(error);
     std::printf("\nthe server program (first load and start %.1f s), %d s across its 60 s "
                 "refreshes\n",
                 double(started.elapsed()) / 1000.0, options.serverSeconds);
@@ -210,14 +186,10 @@ void runServerProgram(const Options &options, const QString &binDir, const QStri
     const QString samples = home.filePath(QStringLiteral("samples.txt"));
     bench::MachinePauses pauses;
     pauses.start();
-    printLines(
-        runLoad(binDir, port, options.terminals, options.serverSeconds, codes, pictures, samples));
+    printLines(runLoad(binDir, server.port(), options.terminals, options.serverSeconds, codes,
+                       pictures, samples));
     pauses.stop();
     std::printf("  %s\n  %s\n", besidePauses(samples, pauses).c_str(), pauses.summary().c_str());
-    server.terminate();
-    if (!server.waitForFinished(10000))
-        server.kill();
-    server.waitForFinished();
 }
 
 } // namespace

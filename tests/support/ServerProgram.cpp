@@ -1,0 +1,61 @@
+#include "ServerProgram.h"
+
+#include "TestNetwork.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace testing_support {
+
+ServerProgram::ServerProgram(const QString &systemFolder, const QString &binDir)
+    : folder_(systemFolder)
+    , binDir_(binDir) {}
+
+ServerProgram::~ServerProgram() {
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(10000))
+        process_.kill();
+    process_.waitForFinished();
+}
+
+QString ServerProgram::start(int timeoutMs) {
+    if (!home_.isValid())
+        return QStringLiteral("no private folder: ") + home_.errorString();
+    for (const QString &file : {QStringLiteral("servidor-varev"), QStringLiteral("libsc501ger.so"),
+                                QStringLiteral("termlib.ini")})
+        if (!QFile::copy(QDir(binDir_).filePath(file), folder_ + file))
+            return QStringLiteral("cannot copy ") + file + QStringLiteral(" into ") + folder_;
+    QFile program(folder_ + QStringLiteral("GerenciadorMORV.exe"));
+    if (!program.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write ") + program.fileName();
+    program.close();
+
+    port_ = freePort();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TERMLIB_PORT"), QString::number(port_));
+    env.insert(QStringLiteral("TMPDIR"), home_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+    if (!env.contains(QStringLiteral("DISPLAY")) &&
+        !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    process_.start(folder_ + QStringLiteral("servidor-varev"), {});
+    if (!process_.waitForStarted())
+        return QStringLiteral("servidor-varev: ") + process_.errorString();
+    QElapsedTimer waited;
+    waited.start();
+    while (!listening(port_)) {
+        if (process_.state() != QProcess::Running)
+            return QStringLiteral("the server ended before taking terminals");
+        if (waited.elapsed() > timeoutMs)
+            return QStringLiteral("the server does not take terminals");
+        process_.waitForFinished(200);
+    }
+    return {};
+}
+
+} // namespace testing_support

@@ -1,0 +1,37 @@
+#pragma once
+// The server program installed in a system folder as in a shop: the program,
+// the terminal library and its settings copied beside the management
+// program, started on a free terminal port with its own files (single-instance
+// lock, session-start entry) in a private folder, and stopped when this ends.
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testing_support {
+
+class ServerProgram {
+public:
+    // `systemFolder` ends with '/'; the program's files come from `binDir`.
+    ServerProgram(const QString &systemFolder, const QString &binDir);
+    ~ServerProgram();
+    ServerProgram(const ServerProgram &) = delete;
+    ServerProgram &operator=(const ServerProgram &) = delete;
+
+    // Installs and starts the program and waits until it takes terminals, at
+    // most `timeoutMs`; returns the error, empty when it listens.
+    QString start(int timeoutMs);
+
+    quint16 port() const { return port_; }
+    // A folder of this run's own, for the callers' files too.
+    QString privatePath(const QString &name) const { return home_.filePath(name); }
+
+private:
+    QString folder_;
+    QString binDir_;
+    QTemporaryDir home_;
+    QProcess process_;
+    quint16 port_ = 0;
+};
+
+} // namespace testing_support
