@@ -6,25 +6,26 @@
 //
 //   bench_price_load [SYSTEM_FOLDER]
 // The folder's Dados/ACERVO.FDB is made with scripts/make-acervo.sh bench
-// 1000000 when it is missing (default /var/tmp/ps-bench/Sistema/).
+// 1000000 when it is missing, and its Conexao.ini when it has none (default
+// /var/tmp/ps-bench/Sistema/).
 
 #include "pricedata/FbConnection.h"
 #include "pricedata/PriceQueries.h"
 #include "pricedata/PriceService.h"
 #include "util/Error.h"
 
+#include "BenchDatabase.h"
+#include "BenchFigures.h"
 #include "TickGaps.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTimer>
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,31 +33,10 @@ using namespace pricedata;
 
 namespace {
 
-long statusKiB(const char *field) {
-    FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long kib = -1;
-    const std::size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-            kib = std::atol(line + n + 1);
-            break;
-        }
-    std::fclose(f);
-    return kib;
-}
-
 void resetPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double seconds(const QElapsedTimer &t) {
@@ -69,21 +49,10 @@ int run(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) + QLatin1Char('/')
                                     : QStringLiteral("/var/tmp/ps-bench/Sistema/");
-    if (!QFile::exists(folder + QStringLiteral("Dados/ACERVO.FDB"))) {
-        std::printf("making %s with 1,000,000 prices (a few minutes)...\n", qPrintable(folder));
-        std::fflush(stdout);
-        const int rc =
-            QProcess::execute(QStringLiteral(PS_SOURCE_DIR "/scripts/make-acervo.sh"),
-                              {folder, QStringLiteral("bench"), QStringLiteral("1000000")});
-        if (rc != 0)
-            return 1;
-    }
+    bench::makeBenchDatabase(folder);
     TVarConexao con;
-    con.FServer = QStringLiteral("127.0.0.1");
-    con.FPorta = 3050;
-    con.FTipoCon = fcServidor;
-    con.FUserFB = QStringLiteral("QNHFZRRFND");
-    con.FPassUserFB = QStringLiteral("t58%h603");
+    if (!CarregaConexao(con, folder, QStringLiteral("Conexao.ini")))
+        return 1;
     const FbConnectionParams params = ConfiguraConexao(con, folder);
 
     // Load beside the bare fetch loop, alternating, after one warm-up fetch.
@@ -115,13 +84,13 @@ int run(int argc, char **argv) {
                 static_cast<long long>(rows));
     std::printf("  bare fetch loop %.2f s, load into the price table %.2f s: ratio %.3f "
                 "(goal <= 1.10)\n",
-                median(bareTimes), median(loadTimes), median(ratios));
+                bench::median(bareTimes), bench::median(loadTimes), bench::median(ratios));
     if (fetched != rows)
         std::printf("  (the bare loop fetched %lld rows)\n", fetched);
     connection.disconnect();
 
     // Memory and the UI thread, through the service as the window uses it.
-    const long baseKiB = statusKiB("VmRSS");
+    const long baseKiB = bench::statusKiB("VmRSS");
     PriceService service;
     service.VCon = con;
     service.ConfiguraConexao(folder);
@@ -129,7 +98,7 @@ int run(int argc, char **argv) {
     service.AtualizaPrecosAndWait();
     const qsizetype loadedRows = service.table()->size();
     const double tableBytes = double(service.table()->memoryBytes()) / double(loadedRows);
-    const long loadedKiB = statusKiB("VmRSS");
+    const long loadedKiB = bench::statusKiB("VmRSS");
 
     // A 1 ms timer on the UI thread; a stall is a gap longer than the timer's.
     // The machine's own pauses are watched beside it.
@@ -155,7 +124,7 @@ int run(int argc, char **argv) {
         worstSwap = std::max(worstSwap, clock.nsecsElapsed() - swapStart);
         if (!error.isEmpty())
             std::printf("  reload failed: %s\n", qPrintable(error));
-        peakKiB = std::max(peakKiB, statusKiB("VmHWM"));
+        peakKiB = std::max(peakKiB, bench::statusKiB("VmHWM"));
         // Let the old table be freed before the next reload starts.
         QTimer::singleShot(1500, [&] {
             if (++reloads == 3) {

@@ -2,6 +2,7 @@
 // rows, and the table's memory per row (13-digit codes, descriptions of about
 // 40 characters).
 
+#include "BenchFigures.h"
 #include "pricedata/PriceTable.h"
 
 #include <QByteArray>
@@ -20,24 +21,6 @@ QByteArray codeOf(long long i) {
     return QByteArray("789") + QByteArray::number(i).rightJustified(10, '0');
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-long rssKiB() {
-    FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1)
-            break;
-    std::fclose(f);
-    return kib;
-}
-
 // Median nanoseconds per lookup over batches of `batch` codes.
 template <typename Find>
 double nsPerLookup(const std::vector<QByteArray> &codes, std::size_t batch, Find find,
@@ -51,7 +34,7 @@ double nsPerLookup(const std::vector<QByteArray> &codes, std::size_t batch, Find
         perLookup.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() /
                             double(batch));
     }
-    return median(perLookup);
+    return bench::median(perLookup);
 }
 
 } // namespace
@@ -64,7 +47,7 @@ int main() {
         descriptions.push_back("Produto de teste " + QByteArray::number(i).rightJustified(7, '0') +
                                " embalagem 500 g");
     }
-    const long before = rssKiB();
+    const long before = bench::statusKiB("VmRSS");
     PriceTable table;
     const auto buildStart = Clock::now();
     {
@@ -75,7 +58,7 @@ int main() {
     }
     const double buildMs =
         std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count();
-    const long after = rssKiB();
+    const long after = bench::statusKiB("VmRSS");
     codes = {};
     descriptions = {};
 

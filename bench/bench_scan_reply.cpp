@@ -14,9 +14,10 @@
 //                    [--terminals N]
 //
 // Defaults: /var/tmp/ps-bench/Sistema/ (made with scripts/make-acervo.sh bench
-// 1000000 when missing), 60 s for phases 1 and 2, 150 s for phase 3 (two
-// refreshes), 50 terminals.
+// 1000000 when missing, with its Conexao.ini), 60 s for phases 1 and 2, 150 s
+// for phase 3 (two refreshes), 50 terminals.
 
+#include "BenchDatabase.h"
 #include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "ReplyHandler.h"
@@ -168,11 +169,9 @@ void runServerProgram(const Options &options, const QString &binDir, const QStri
     QDir().mkpath(folder);
     if (!QFile::link(options.folder + QStringLiteral("Dados"), folder + QStringLiteral("Dados")))
         throw util::Error(QStringLiteral("cannot link the bench database into ") + folder);
-    QFile conexao(folder + QStringLiteral("Conexao.ini"));
-    if (!conexao.open(QIODevice::WriteOnly) ||
-        conexao.write("[Params]\r\nServer=127.0.0.1\r\n[Outros]\r\nTipoCon=1\r\n") < 0)
-        throw util::Error(QStringLiteral("cannot write the system folder ") + folder);
-    conexao.close();
+    if (!QFile::copy(options.folder + QStringLiteral("Conexao.ini"),
+                     folder + QStringLiteral("Conexao.ini")))
+        throw util::Error(QStringLiteral("cannot copy the connection settings into ") + folder);
 
     testing_support::ServerProgram server(folder, binDir);
     QElapsedTimer started;
@@ -198,17 +197,6 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const Options options = parse(app.arguments());
     const QString binDir = qEnvironmentVariable("PS_BIN_DIR", app.applicationDirPath());
-    const QString sourceDir = QStringLiteral(PS_SOURCE_DIR);
-
-    if (!QFile::exists(options.folder + QStringLiteral("Dados/ACERVO.FDB"))) {
-        std::printf("making %s with 1,000,000 prices (a few minutes)...\n",
-                    qPrintable(options.folder));
-        std::fflush(stdout);
-        if (QProcess::execute(
-                sourceDir + QStringLiteral("/scripts/make-acervo.sh"),
-                {options.folder, QStringLiteral("bench"), QStringLiteral("1000000")}) != 0)
-            return 1;
-    }
 
     const quint16 port = freePort();
     qputenv("TERMLIB_PORT", QByteArray::number(port));
@@ -216,17 +204,16 @@ int main(int argc, char **argv) {
     // A failed reload is reported as the window would; here it is printed.
     testing_support::RecordingMessages boxes;
     try {
+        bench::makeBenchDatabase(options.folder);
         QTemporaryDir work;
         QString codes;
         QString loadError;
         {
             pricedata::PriceService prices;
             prices.TimerAtualizaPrecos()->stop(); // phase 1 is at rest
-            prices.VCon.FServer = QStringLiteral("127.0.0.1");
-            prices.VCon.FPorta = 3050;
-            prices.VCon.FTipoCon = pricedata::fcServidor;
-            prices.VCon.FUserFB = QStringLiteral("QNHFZRRFND");
-            prices.VCon.FPassUserFB = QStringLiteral("t58%h603");
+            if (!pricedata::CarregaConexao(prices.VCon, options.folder,
+                                           QStringLiteral("Conexao.ini")))
+                throw util::Error(QStringLiteral("no connection settings in ") + options.folder);
             prices.ConfiguraConexao(options.folder);
             prices.setVFilialAtual(QStringLiteral("1"));
             QElapsedTimer firstLoad;

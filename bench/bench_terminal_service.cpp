@@ -8,7 +8,9 @@
 // Defaults: 60 s for each of 0, 100 and 1022 terminals; 100 monitor ticks
 // timed with the last count.
 
+#include "MachinePauses.h"
 #include "ReceivedLog.h"
+#include "TestNetwork.h"
 #include "terminal/ConnectedTerminalMonitor.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
@@ -19,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -97,13 +98,13 @@ void timeMonitorTicks(ConnectedTerminalMonitor &monitor, int ticks) {
     }
     all = cpuSeconds() - all;
 
-    std::sort(us.begin(), us.end());
     const double mean = std::accumulate(us.begin(), us.end(), 0.0) / static_cast<double>(us.size());
     std::printf("\nmonitor tick with %lld listed terminals, %d ticks %d ms apart:\n"
                 "  wall: min %.0f us, median %.0f us, mean %.0f us, p95 %.0f us, max %.0f us\n"
                 "  cpu per tick: %.0f us on the calling thread, %.0f us for the whole process\n",
-                static_cast<long long>(monitor.lines().size()), ticks, PaceMs, us.front(),
-                us[us.size() / 2], mean, us[us.size() * 95 / 100], us.back(), uiCpu * 1e6 / ticks,
+                static_cast<long long>(monitor.lines().size()), ticks, PaceMs,
+                *std::min_element(us.begin(), us.end()), bench::percentileMs(us, 50), mean,
+                bench::percentileMs(us, 95), bench::percentileMs(us, 100), uiCpu * 1e6 / ticks,
                 (all - idle) * 1e6 / ticks);
 }
 
@@ -156,12 +157,7 @@ int main(int argc, char **argv) {
     const Options options = parse(app.arguments());
     const QString binDir = qEnvironmentVariable("PS_BIN_DIR", app.applicationDirPath());
 
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-    }
+    const quint16 port = testing_support::freePort();
     qputenv("TERMLIB_PORT", QByteArray::number(port));
 
     try {

@@ -9,6 +9,7 @@
 //
 //   bench_termlib [--scans N] [--cpu-seconds S]
 
+#include "MachinePauses.h"
 #include "Protocol.h"
 #include "termlib.h"
 
@@ -55,12 +56,6 @@ bool waitForCount(int count, std::chrono::seconds limit) {
         std::this_thread::sleep_for(10ms);
     }
     return true;
-}
-
-double percentile(std::vector<double> &v, double p) {
-    std::sort(v.begin(), v.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * v.size()));
-    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
 }
 
 std::vector<uint8_t> readFrame(tcp::socket &s) {
@@ -123,7 +118,8 @@ void scanToReply(asio::io_context &io, uint16_t port, int terminals, int scans) 
     stop = true;
     poller.join();
     std::printf("  %4d terminals connected: p50 %.3f ms  p99 %.3f ms  (max %.3f ms, %d scans)\n",
-                terminals, percentile(ms, 50), percentile(ms, 99), percentile(ms, 100), scans);
+                terminals, bench::percentileMs(ms, 50), bench::percentileMs(ms, 99),
+                bench::percentileMs(ms, 100), scans);
     std::fflush(stdout);
     sockets.clear();
     waitForCount(0, 10s);
