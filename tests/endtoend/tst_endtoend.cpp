@@ -1,6 +1,6 @@
-// A simulated terminal scans codes through the real terminal library and gets
-// its answers from the branch's prices in the local Firebird server; the
-// branch panel changes the branch against the same database.
+// A simulated terminal scans codes through the real terminal library and event
+// poller and gets its answers from the branch's prices in the local Firebird
+// server; the branch panel changes the branch against the same database.
 
 #include "FirebirdFixture.h"
 #include "ReceivedLog.h"
@@ -15,13 +15,11 @@
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 #include <memory>
 
