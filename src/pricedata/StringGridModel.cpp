@@ -45,11 +45,21 @@ QString StringGridModel::text(int row, int column) const {
 
 StringGridModel::Texts &StringGridModel::ownRow(int row) {
     qint64 &ref = rows_.at(std::size_t(row));
-    if (ref >= 0) {
-        owned_.push_back(tableTexts(ref));
-        ref = -qint64(owned_.size());
-    }
+    if (ref >= 0)
+        ref = newOwnRow(tableTexts(ref));
     return owned_[std::size_t(-1 - ref)];
+}
+
+qint64 StringGridModel::newOwnRow(Texts texts) {
+    std::size_t slot = owned_.size();
+    if (!freeOwned_.empty()) {
+        slot = freeOwned_.back();
+        freeOwned_.pop_back();
+        owned_[slot] = std::move(texts);
+    } else {
+        owned_.push_back(std::move(texts));
+    }
+    return -1 - qint64(slot);
 }
 
 void StringGridModel::setText(int row, int column, const QString &text) {
@@ -89,10 +99,8 @@ bool StringGridModel::insertRows(int row, int count, const QModelIndex &parent) 
     beginInsertRows({}, row, row + count - 1);
     std::vector<qint64> added;
     added.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i) {
-        owned_.emplace_back();
-        added.push_back(-qint64(owned_.size()));
-    }
+    for (int i = 0; i < count; ++i)
+        added.push_back(newOwnRow({}));
     rows_.insert(rows_.begin() + row, added.begin(), added.end());
     endInsertRows();
     return true;
@@ -102,6 +110,9 @@ bool StringGridModel::removeRows(int row, int count, const QModelIndex &parent) 
     if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
         return false;
     beginRemoveRows({}, row, row + count - 1);
+    for (int i = row; i < row + count; ++i)
+        if (const qint64 ref = rows_[std::size_t(i)]; ref < 0)
+            freeOwned_.push_back(std::size_t(-1 - ref));
     rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
     endRemoveRows();
     return true;

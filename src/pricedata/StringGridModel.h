@@ -47,10 +47,14 @@ private:
     QString tableText(qsizetype tableRow, int column) const;
     Texts tableTexts(qsizetype tableRow) const;
     Texts &ownRow(int row);
+    // Stores texts of a row of its own, in the place of a removed row when
+    // there is one; returns the row's reference.
+    qint64 newOwnRow(Texts texts);
 
     bool fixedTitleRow_;
     std::vector<qint64> rows_;
     std::vector<Texts> owned_;
+    std::vector<std::size_t> freeOwned_; // places of removed rows in owned_
     std::shared_ptr<const PriceTable> table_;
     QLocale locale_;
 };
