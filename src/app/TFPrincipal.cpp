@@ -2,12 +2,19 @@
 
 #include "DeveloperMode.h"
 #include "Shortcut.h"
+#include "admin/CardGrid.h"
+#include "admin/ConsoleLanguage.h"
+#include "admin/DisplayImage.h"
+#include "admin/DisplayImageView.h"
+#include "admin/ImageGrid.h"
+#include "admin/LocalTablesPages.h"
+#include "admin/MessagesPage.h"
+#include "admin/ProductsGrid.h"
+#include "admin/Tc501Settings.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/MessageService.h"
 #include "pricedata/BranchPanel.h"
-#include "pricedata/CardGrid.h"
 #include "pricedata/PriceService.h"
-#include "pricedata/ProductsGrid.h"
 #include "pricedata/StartupChecks.h"
 #include "pricedata/TVarConexao.h"
 #include "terminal/ConnectedListBinding.h"
@@ -25,9 +32,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,6 +85,10 @@ TFPrincipalOptions TFPrincipalOptions::standard() {
     o.criaAtalho = &CriaAtalho;
     o.firstPriceLoad = [](pricedata::PriceService &prices) {
         prices.AtualizaPrecosAndWait();
+    };
+    o.choosePicture = [](const QString &initialDir, const QString &filter) {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), initialDir,
+                                            filter);
     };
     return o;
 }
@@ -133,10 +146,14 @@ void TFPrincipal::buildWindow() {
     receivedLayout->addWidget(MemoRecv);
     log_ = std::make_unique<terminal::MemoRecvLog>(*MemoRecv);
 
-    GridProdutos = new pricedata::ProductsGrid(TabSheet1);
-    (new QVBoxLayout(TabSheet1))->addWidget(GridProdutos);
-    StringGrid2 = new pricedata::CardGrid(TabSheet5);
-    (new QVBoxLayout(TabSheet5))->addWidget(StringGrid2);
+    LocalTables =
+        new admin::LocalTablesPages(TabSheet1, TabSheet5, TabSheet3, options_.choosePicture, this);
+    LocalTables->setProgramDir(programDir());
+    GridProdutos = LocalTables->GridProdutos;
+    StringGrid2 = LocalTables->StringGrid2;
+    GridImages = LocalTables->GridImages;
+    Messages = new admin::MessagesPage(TabSheet2, this);
+    IImg = Messages->IImg;
     Shapes = terminal::createStatusLamps({TabSheet6, TabSheet7, TabSheet2}, lamps_);
 
     centralLayout->addWidget(Console);
@@ -147,6 +164,7 @@ void TFPrincipal::buildWindow() {
     Start->setObjectName(QStringLiteral("Start"));
     connect(Start, &QAction::triggered, this,
             [this] { dialogs::ErrorReport::guard([this] { StartClick(); }); });
+    buildLanguageMenu();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -171,6 +189,21 @@ void TFPrincipal::buildWindow() {
             [this] { dialogs::ErrorReport::guard([this] { TimerHideAppTimer(); }); });
 
     central->setFixedSize(640, 516);
+}
+
+void TFPrincipal::buildLanguageMenu() {
+    Language1 = menuBar()->addMenu(QStringLiteral("Language"));
+    Language1->setObjectName(QStringLiteral("Language1"));
+    Portugues1 = Language1->addAction(QStringLiteral("Português"));
+    Portugues1->setObjectName(QStringLiteral("Portugues1"));
+    English1 = Language1->addAction(QStringLiteral("English"));
+    English1->setObjectName(QStringLiteral("English1"));
+    for (QAction *item : {Portugues1, English1})
+        item->setCheckable(true);
+    connect(Portugues1, &QAction::triggered, this,
+            [this] { dialogs::ErrorReport::guard([this] { Portugues1Click(); }); });
+    connect(English1, &QAction::triggered, this,
+            [this] { dialogs::ErrorReport::guard([this] { English1Click(); }); });
 }
 
 void TFPrincipal::buildTray() {
@@ -246,6 +279,13 @@ void TFPrincipal::FormCreate() {
         dialogs::ErrorReport::report(e.text());
     }
 
+    // Settings, language and the saved local tables come before the server
+    // starts, so its first words are in the chosen language and its first
+    // card reply reads the saved cards.
+    dialogs::ErrorReport::guard([this] { LoadSettings(); });
+    LoadLanguage(LanguageFile, stlang);
+    dialogs::ErrorReport::guard([this] { LocalTables->loadSavedTables(); });
+
     if (loadLibrary()) {
         library_->vInitialize();
         const auto version = static_cast<uint32_t>(library_->dll_version());
@@ -258,8 +298,77 @@ void TFPrincipal::FormCreate() {
     if (prices_->table()->isOpen())
         GridProdutos->PreencheGradeProdutos(prices_->table());
 
+    restoreInstantImage();
+
     TimerHideApp->setInterval(20000);
     TimerHideApp->start();
+}
+
+void TFPrincipal::restoreInstantImage() {
+    QImage picture;
+    admin::ClearDisplayImage(picture);
+    IImg->setPicture(picture);
+    dialogs::ErrorReport::guard([&] {
+        if (admin::LoadDisplayImage(picture,
+                                    QDir(programDir()).filePath(QStringLiteral("temp.bmp"))))
+            IImg->setPicture(picture);
+    });
+}
+
+QString TFPrincipal::programDir() const {
+    return QFileInfo(options_.executablePath).absolutePath();
+}
+
+void TFPrincipal::LoadSettings() {
+    // Until the file is read, closing must not write design-time values over it.
+    settingsLoaded_ = false;
+    const admin::Tc501Settings s = admin::Tc501Settings::load(programDir());
+    LocalTables->EdtCurrency->setText(s.currency);
+    LanguageFile = s.language;
+    if (LanguageFile == QLatin1String("lg_eng.ini")) {
+        English1->setChecked(true);
+        Portugues1->setChecked(false);
+    } else if (LanguageFile == QLatin1String("lg_port.ini")) {
+        Portugues1->setChecked(true);
+        English1->setChecked(false);
+    }
+    Messages->EdtLine1->setText(s.line1);
+    Messages->EdtLine2->setText(s.line2);
+    Messages->EdtTimeEx->setText(QString::number(s.timeex));
+    Messages->EdtIImg->setText(s.img0);
+    lastsave = s.lastsave;
+    settingsLoaded_ = true;
+}
+
+void TFPrincipal::SaveSettings() {
+    admin::Tc501Settings s;
+    s.currency = LocalTables->EdtCurrency->text();
+    s.language = LanguageFile;
+    s.line1 = Messages->EdtLine1->text();
+    s.line2 = Messages->EdtLine2->text();
+    s.img0 = Messages->EdtIImg->text();
+    s.lastsave = lastsave;
+    admin::Tc501Settings::save(programDir(), s, admin::parseInteger(Messages->EdtTimeEx->text()));
+}
+
+void TFPrincipal::LoadLanguage(const QString &fileName, admin::TStLang &texts) {
+    const admin::LanguageTexts language = admin::LanguageTexts::load(programDir(), fileName);
+    admin::applyLanguage(this, language);
+    texts = language.stlang();
+}
+
+void TFPrincipal::Portugues1Click() {
+    LanguageFile = QStringLiteral("lg_port.ini");
+    LoadLanguage(LanguageFile, stlang);
+    Portugues1->setChecked(true);
+    English1->setChecked(false);
+}
+
+void TFPrincipal::English1Click() {
+    LanguageFile = QStringLiteral("lg_eng.ini");
+    LoadLanguage(LanguageFile, stlang);
+    English1->setChecked(true);
+    Portugues1->setChecked(false);
 }
 
 bool TFPrincipal::loadLibrary() {
@@ -395,6 +504,15 @@ void TFPrincipal::FormClose() {
     Timer2->stop();
     prices_->TimerAtualizaPrecos()->stop();
     TimerHideApp->stop();
+    // Only what start-up read is written back: after failed start-up checks
+    // the window holds design-time values, not the operator's.
+    if (!settingsLoaded_)
+        return;
+    dialogs::ErrorReport::guard([this] { SaveSettings(); });
+    dialogs::ErrorReport::guard([this] {
+        admin::saveDisplayImage(IImg->picture(),
+                                QDir(programDir()).filePath(QStringLiteral("temp.bmp")));
+    });
 }
 
 void TFPrincipal::closeEvent(QCloseEvent *event) {

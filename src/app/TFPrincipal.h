@@ -24,11 +24,18 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
+namespace admin {
+class CardGrid;
+class DisplayImageView;
+class ImageGrid;
+class LocalTablesPages;
+class MessagesPage;
+class ProductsGrid;
+} // namespace admin
+
 namespace pricedata {
 class BranchPanel;
-class CardGrid;
 class PriceService;
-class ProductsGrid;
 } // namespace pricedata
 
 namespace terminal {
@@ -53,6 +60,8 @@ struct TFPrincipalOptions {
     std::function<QString(const QString &, const QString &, int, const QString &)> criaAtalho;
     // Start-up's first price load; raises util::Error when it fails.
     std::function<void(pricedata::PriceService &)> firstPriceLoad;
+    // The picture-open dialog: the chosen file, or empty when cancelled.
+    std::function<QString(const QString &initialDir, const QString &filter)> choosePicture;
 
     // The options of the real program.
     static TFPrincipalOptions standard();
@@ -67,6 +76,10 @@ public:
     // Fields of the system.
     QString VDirApp;
     admin::TStLang stlang;
+    // The current language file's name, without folder.
+    QString LanguageFile;
+    // The picture-save dialog's file name.
+    QString lastsave;
     // The current branch, as the price data holds it.
     QString VFilialAtual() const;
     // The copy of the library's table of connected terminals taken at the
@@ -85,12 +98,19 @@ public:
     QWidget *TabSheet3 = nullptr; // Images
     QWidget *TabSheet7 = nullptr; // WiFi
     QPlainTextEdit *MemoRecv = nullptr;
-    pricedata::ProductsGrid *GridProdutos = nullptr;
-    pricedata::CardGrid *StringGrid2 = nullptr;
+    admin::LocalTablesPages *LocalTables = nullptr; // Products, Card and Images tabs
+    admin::MessagesPage *Messages = nullptr;        // Messages tab
+    admin::ProductsGrid *GridProdutos = nullptr;
+    admin::CardGrid *StringGrid2 = nullptr;
+    admin::ImageGrid *GridImages = nullptr;
+    admin::DisplayImageView *IImg = nullptr;
     std::array<terminal::StatusLamp *, terminal::StatusLamps::Count> Shapes{};
     // The branch panel; created by start-up once the system folder is known.
     pricedata::BranchPanel *Panel1 = nullptr;
     QAction *Start = nullptr;
+    QMenu *Language1 = nullptr;
+    QAction *Portugues1 = nullptr;
+    QAction *English1 = nullptr;
     QSystemTrayIcon *TrayPrinc = nullptr;
     QMenu *PopMenuTray = nullptr;
     QAction *ResaturarAplicao1 = nullptr;
@@ -118,6 +138,16 @@ public:
     void TimerHideAppTimer();
     void TrayPrincClick();
     void MenuSairClick();
+    void Portugues1Click();
+    void English1Click();
+
+    // The operator's settings (tc501.ini) and the interface language.
+    void LoadSettings();
+    void SaveSettings();
+    void LoadLanguage(const QString &fileName, admin::TStLang &texts);
+
+    // The folder of the program file, where the console's own files live.
+    QString programDir() const;
     // Decides whether a close request ends the program.
     bool FormCloseQuery();
     void FormClose();
@@ -146,6 +176,8 @@ private:
     void buildBranchPanel();
     bool loadLibrary();
     void startServer();
+    void buildLanguageMenu();
+    void restoreInstantImage();
 
     TFPrincipalOptions options_;
     std::unique_ptr<pricedata::PriceService> prices_;
@@ -156,6 +188,8 @@ private:
     std::unique_ptr<terminal::EventPoller> poller_;
     bool compact_ = false;
     bool serverStarted_ = false;
+    // Start-up read the settings, so closing may write them back.
+    bool settingsLoaded_ = false;
 };
 
 } // namespace app

@@ -6,7 +6,7 @@
 #include "RecordingMessages.h"
 #include "pricedata/FbConnection.h"
 #include "pricedata/PriceService.h"
-#include "pricedata/StringGridModel.h"
+#include "admin/StringGridModel.h"
 #include "pricedata/TVarConexao.h"
 #include "util/Ansi.h"
 #include "util/Error.h"
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(t->price(t->find(QStringLiteral("0001"))), 10050);
         QCOMPARE(t->price(t->find(QStringLiteral("0002"))), 10049);
 
-        StringGridModel grid(0, false);
+        admin::StringGridModel grid(0, false);
         grid.appendTable(t, QLocale(QLocale::Portuguese, QLocale::Brazil));
         QCOMPARE(grid.rowCount(), int(t->size()));
         for (int row = 0; row < grid.rowCount(); ++row) {

@@ -1,6 +1,6 @@
 #include "CardGrid.h"
 
-namespace pricedata {
+namespace admin {
 
 CardGrid::CardGrid(QWidget *parent)
     : StringGrid({QStringLiteral("CardCode"), QStringLiteral("Client"), QStringLiteral("Bonus")}, 5,
@@ -8,4 +8,4 @@ CardGrid::CardGrid(QWidget *parent)
     setObjectName(QStringLiteral("StringGrid2"));
 }
 
-} // namespace pricedata
+} // namespace admin
