@@ -115,7 +115,6 @@ void StringGridModel::appendRows(std::vector<GridRow> rows) {
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + int(rows.size()) - 1);
-    rows_.reserve(rows_.size() + rows.size());
     for (GridRow &row : rows)
         rows_.push_back(newOwnRow(std::move(row)));
     endInsertRows();
@@ -148,7 +147,6 @@ void StringGridModel::appendTable(std::shared_ptr<const pricedata::PriceTable> t
     beginInsertRows({}, first, first + int(table->size()) - 1);
     table_ = std::move(table);
     locale_ = locale;
-    rows_.reserve(rows_.size() + std::size_t(table_->size()));
     for (qsizetype r = 0; r < table_->size(); ++r)
         rows_.push_back(r);
     endInsertRows();

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QString>
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -60,7 +61,8 @@ private:
     qint64 newOwnRow(Texts texts);
 
     bool fixedTitleRow_;
-    std::vector<qint64> rows_;
+    // A deque: deleting a row near either end moves only the rows on that side.
+    std::deque<qint64> rows_;
     std::vector<Texts> owned_;
     std::vector<std::size_t> freeOwned_; // places of removed rows in owned_
     std::shared_ptr<const pricedata::PriceTable> table_;

@@ -33,11 +33,12 @@ void SaveGridToFile(const QString &path, const StringGridModel &grid) {
             throw util::Error(saveError(path, file.errorString()));
         buffer.clear();
     };
+    util::AnsiEncoder encoder;
     QByteArray line;
     for (int row = 1; row < grid.rowCount(); ++row) {
         line.clear();
         for (int column = 0; column < StringGridModel::Columns; ++column) {
-            line += util::toAnsi(grid.text(row, column));
+            line += encoder.encode(grid.text(row, column));
             line += '|';
         }
         if (line == "|||")
@@ -54,6 +55,7 @@ void SaveGridToFile(const QString &path, const StringGridModel &grid) {
 
 std::vector<GridRow> parseTableFile(QByteArrayView bytes) {
     std::vector<GridRow> rows;
+    util::AnsiDecoder decoder;
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
@@ -67,7 +69,7 @@ std::vector<GridRow> parseTableFile(QByteArrayView bytes) {
             line.chop(1);
         if (line.isEmpty())
             continue;
-        const QStringList fields = util::fromAnsi(line).split(QLatin1Char('|'));
+        const QStringList fields = decoder.decode(line).split(QLatin1Char('|'));
         GridRow row;
         row[0] = fields.first();
         if (fields.size() == 2) {

@@ -31,15 +31,14 @@ private Q_SLOTS:
 
         QProcess sim;
         sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start(binPath(QStringLiteral("terminal-sim")),
-                  {QStringLiteral("scripted"), QStringLiteral("--port"),
-                   QString::number(server.port()), QStringLiteral("--pictures"),
-                   server.privatePath(QStringLiteral("pictures")), QStringLiteral("--code"),
-                   QStringLiteral("7890001000375"), QStringLiteral("--code"),
-                   QStringLiteral("7890001001853"), QStringLiteral("--code"),
-                   QStringLiteral("789000100037"), QStringLiteral("--code"),
-                   QStringLiteral("card:1001"), QStringLiteral("--code"),
-                   QStringLiteral("card:1002")});
+        sim.start(
+            binPath(QStringLiteral("terminal-sim")),
+            {QStringLiteral("scripted"), QStringLiteral("--port"), QString::number(server.port()),
+             QStringLiteral("--pictures"), server.privatePath(QStringLiteral("pictures")),
+             QStringLiteral("--code"), QStringLiteral("7890001000375"), QStringLiteral("--code"),
+             QStringLiteral("7890001001853"), QStringLiteral("--code"),
+             QStringLiteral("789000100037"), QStringLiteral("--code"), QStringLiteral("card:1001"),
+             QStringLiteral("--code"), QStringLiteral("card:1002")});
         QVERIFY(sim.waitForFinished(30000));
         const QStringList lines =
             QString::fromUtf8(sim.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

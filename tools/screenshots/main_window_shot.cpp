@@ -81,8 +81,7 @@ bool installConsoleFiles(const QString &folder) {
     for (const QString &name : {QStringLiteral("lg_eng.ini"), QStringLiteral("lg_port.ini")})
         if (!QFile::copy(bin.filePath(name), QDir(folder).filePath(name)))
             return false;
-    for (const QString &name :
-         QDir(bin.filePath(QStringLiteral("images"))).entryList(QDir::Files))
+    for (const QString &name : QDir(bin.filePath(QStringLiteral("images"))).entryList(QDir::Files))
         if (!QFile::copy(bin.filePath(QStringLiteral("images/") + name),
                          QDir(folder).filePath(QStringLiteral("images/") + name)))
             return false;
@@ -96,7 +95,10 @@ bool installConsoleFiles(const QString &folder) {
 std::shared_ptr<const pricedata::PriceTable> sampleProducts() {
     pricedata::PriceTable::Builder b;
     b.add(48050000, "Arroz agulhinha 5 kg", "7890001000375", "1-VAREJO");
-    b.add(461500, "Caf\xe9 torrado e mo\xed" "do 500 g", "7890001001853", "1-VAREJO");
+    b.add(461500,
+          "Caf\xe9 torrado e mo\xed"
+          "do 500 g",
+          "7890001001853", "1-VAREJO");
     b.add(89900, "Feij\xe3o carioca 1 kg", "7890001002201", "1-VAREJO");
     b.add(1234567890, "Geladeira frost free 400 L", "7890001009999", "1-VAREJO");
     b.add(45000, "P\xe3o de forma integral", "7890001003305", "1-VAREJO");
