@@ -41,7 +41,7 @@ stop_all() {
 trap 'exit 130' INT TERM
 trap stop_all EXIT
 
-if nc -z "$host" "$port" 2>/dev/null; then
+if "$firebird" running; then
     echo "Firebird already listens on $host:$port; the demo uses it and leaves it running."
 else
     "$firebird" start

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libasio-dev libbenchmark-dev libcurl4-openssl-dev
+  libasio-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The local Firebird 3 server for the tests and the demo: start | stop.
+# The local Firebird 3 server for the tests and the demo: start | stop | running.
 # start: points the server at 127.0.0.1:3050, starts it as user firebird, waits
 # until it listens and makes sure the management system's database user exists.
 # stop: TERM, then KILL after 15 s. Both may be run any number of times.
+# running: succeeds when a server already listens on 127.0.0.1:3050, whoever
+# started it.
 set -euo pipefail
 # shellcheck source=scripts/firebird-common.sh
 . "$(dirname "$0")/../firebird-common.sh"
@@ -11,7 +13,6 @@ conf=/etc/firebird/3.0/firebird.conf
 pidfile=/run/ps-firebird.pid
 server=/usr/sbin/firebird
 admin_db=/var/lib/firebird/3.0/data/ps-service.fdb
-
 
 set_conf() {
     local key=$1 value=$2
@@ -107,8 +108,9 @@ flock 9
 case "${1:-}" in
 start) start ;;
 stop) stop ;;
+running) listening ;;
 *)
-    echo "usage: $0 start|stop" >&2
+    echo "usage: $0 start|stop|running" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 
 #include "Protocol.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,20 @@ namespace {
 
 // How long a refused or failed connection may take to read its Closing frame.
 constexpr auto kCloseGrace = 2s;
+
+// How long the listener rests after an accept that failed and could not be
+// answered, so that a failure that stays does not keep the thread busy.
+constexpr auto kAcceptRetry = 100ms;
+
+// The process (EMFILE) or the whole system (ENFILE) has no descriptor left.
+bool outOfDescriptors(const asio::error_code &ec) {
+#if defined(_WIN32)
+    return ec == asio::error::no_descriptors;
+#else
+    return ec == asio::error::no_descriptors ||
+           ec == asio::error_code(ENFILE, asio::system_category());
+#endif
+}
 
 uint32_t addressBytes(const std::array<uint8_t, 4> &bytes) {
     uint32_t value = 0;
@@ -349,6 +364,11 @@ bool Server::start() {
         acceptor_.close(ignored);
         return false;
     }
+    // The accept that refuses a connection with the spare descriptor must
+    // not wait for one.
+    acceptor_.non_blocking(true, ec);
+    DescriptorReserve::raiseLimit(settings.maxTerminals);
+    spare_.hold();
     settings_ = settings;
     listening_ = true;
     asio::post(io_, [this] { accept(); });
@@ -363,19 +383,54 @@ void Server::accept() {
     acceptor_.async_accept([this](asio::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted)
             return;
-        if (ec) {
-            // Out of descriptors or a peer that gave up: try again shortly
-            // instead of spinning.
-            acceptRetry_.expires_after(100ms);
-            acceptRetry_.async_wait([this](asio::error_code wait) {
-                if (!wait)
-                    accept();
-            });
+        if (!ec) {
+            accepted(std::move(socket));
+            accept();
             return;
         }
-        accepted(std::move(socket));
-        accept();
+        if (outOfDescriptors(ec) && refuseWithSpare()) {
+            accept();
+            return;
+        }
+        // A peer that gave up, or not even the spare descriptor to refuse
+        // with: try again shortly instead of spinning.
+        acceptRetry_.expires_after(kAcceptRetry);
+        acceptRetry_.async_wait([this](asio::error_code wait) {
+            if (wait)
+                return;
+            spare_.hold();
+            accept();
+        });
     });
+}
+
+// No descriptor is left for the waiting connection: the spare makes room
+// for it just long enough to say "server full" and close, so that the
+// terminal is not left hanging. False when that could not be done and the
+// listener should rest.
+bool Server::refuseWithSpare() {
+    if (!spare_.held() || !acceptor_.non_blocking())
+        return false;
+    spare_.release();
+    tcp::socket socket(io_);
+    asio::error_code ec;
+    acceptor_.accept(socket, ec);
+    if (!ec) {
+        const auto frame = proto::encode(proto::ServerMessage{proto::Closing{
+            proto::CloseReason::ServerFull, "server full: no descriptor left for a terminal"}});
+        asio::error_code ignored;
+        socket.non_blocking(true, ignored);
+        asio::write(socket, asio::buffer(frame), ignored);
+        socket.shutdown(tcp::socket::shutdown_send, ignored);
+        // What the terminal sent already (its hello) is read, so that the
+        // close does not reset the connection before the frame is read.
+        std::array<char, 256> sink;
+        for (int i = 0; i < 4 && socket.available(ignored) > 0; ++i)
+            socket.read_some(asio::buffer(sink), ignored);
+        socket.close(ignored);
+    }
+    const bool consumed = !ec || ec == asio::error::would_block || ec == asio::error::try_again;
+    return spare_.hold() && consumed;
 }
 
 void Server::accepted(tcp::socket socket) {

@@ -4,6 +4,7 @@
 // the per-kind receive queues are shared with the callers' threads under one
 // lock. Callers never wait for the network: a send only queues a frame.
 
+#include "DescriptorReserve.h"
 #include "Settings.h"
 #include "termlib.h"
 
@@ -79,6 +80,7 @@ private:
 
     void accept();
     void accepted(asio::ip::tcp::socket socket);
+    bool refuseWithSpare();
     std::shared_ptr<Session> sessionOf(int32_t terminal) const;
 
     // Called by the sessions on the network thread.
@@ -91,6 +93,7 @@ private:
     asio::io_context io_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer acceptRetry_;
+    DescriptorReserve spare_; // network thread only, once listening
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::thread thread_;
 
