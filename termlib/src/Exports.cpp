@@ -6,6 +6,7 @@
 #include "Bitmap.h"
 #include "Protocol.h"
 #include "Server.h"
+#include "Windows1252.h"
 
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,18 @@ std::string text(const char *p, std::size_t max) {
     while (n < max && p[n] != '\0')
         ++n;
     return std::string(p, n);
+}
+
+// A picture path as callers give it: windows-1252 bytes. Windows opens it
+// as the ANSI path it is; elsewhere file names are UTF-8, so "Preços" in the
+// caller's bytes names the folder the file system calls "Preços".
+std::string picturePath(const char *p) {
+    std::string path = text(p, TL_PATH_SIZE - 1);
+#if defined(_WIN32)
+    return path;
+#else
+    return termlib::text::utf8FromWindows1252(path);
+#endif
 }
 
 template <class F> TL_BOOL guarded(F &&body) noexcept {
@@ -245,8 +258,7 @@ TL_API TL_BOOL TL_CALL bSendImageFromFile(int32_t terminal, const char *bitmapPa
         // and flag alone, and the file is not read.
         if (width != 0 || height != 0) {
             std::string error;
-            auto pixels =
-                termlib::bitmap::displayPixelsFromFile(text(bitmapPath, TL_PATH_SIZE - 1), error);
+            auto pixels = termlib::bitmap::displayPixelsFromFile(picturePath(bitmapPath), error);
             if (!pixels)
                 return false;
             picture.width = proto::kDisplayWidth;

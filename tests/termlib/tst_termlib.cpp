@@ -532,6 +532,21 @@ private Q_SLOTS:
         QVERIFY(picture->pixels.empty());
     }
 
+    // Callers give paths in windows-1252: a folder the file system names
+    // "Preços" arrives as the byte E7 where UTF-8 has C3 A7.
+    void picturePathsAreWindows1252() {
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("Preços")));
+        writeFile(QStringLiteral("Preços/ação.bmp"), makeBmp({}));
+        const QByteArray path = QFile::encodeName(dir_.path()) + "/Pre\xE7os/a\xE7\xE3o.bmp";
+        TestTerminal a(io_, port_);
+        const int32_t id = a.join();
+        QVERIFY(bSendImageFromFile(id, path.constData(), 128, 64, 4, 0, 3, 1));
+        const auto picture = a.expect<proto::Picture>();
+        QVERIFY(picture);
+        QCOMPARE(int(picture->slot), 4);
+        QCOMPARE(picture->pixels, quadrantDisplay());
+    }
+
     void badFrameClosesOnlyItsConnection_data() {
         QTest::addColumn<bool>("helloFirst");
         QTest::addColumn<std::vector<uint8_t>>("bytes");

@@ -12,6 +12,7 @@ namespace sim {
 
 namespace proto = termlib::protocol;
 using asio::ip::tcp;
+using termlib::text::utf8FromWindows1252;
 
 namespace {
 

@@ -19,6 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 using sim::Clock;
 using sim::SimTerminal;
+using termlib::text::utf8FromWindows1252;
+using termlib::text::windows1252FromUtf8;
 
 const char *usage() {
     return R"(terminal-sim: simulated price-checker terminals for the price server.
@@ -183,12 +185,12 @@ Options parse(int argc, char **argv) {
         } else if (a == "--pictures") {
             o.pictures = value();
         } else if (a == "--code") {
-            o.codes.push_back(sim::windows1252FromUtf8(value()));
+            o.codes.push_back(windows1252FromUtf8(value()));
         } else if (a == "--codes") {
             std::vector<std::string> read;
             readCodes(value(), read);
             for (auto &code : read)
-                o.codes.push_back(sim::windows1252FromUtf8(code));
+                o.codes.push_back(windows1252FromUtf8(code));
         } else if (a == "--rate") {
             const std::string v = value();
             char *end = nullptr;
@@ -243,14 +245,14 @@ void scanEntry(SimTerminal &terminal, const std::string &entry) {
 }
 
 std::string answerLine(const sim::Scan &scan, const sim::Answer *answer) {
-    std::string line = (scan.card ? "CARD " : "REPLY ") + sim::utf8FromWindows1252(scan.code);
+    std::string line = (scan.card ? "CARD " : "REPLY ") + utf8FromWindows1252(scan.code);
     if (!answer)
         return line + " NOANSWER";
     switch (answer->kind) {
     case sim::Answer::Price:
     case sim::Answer::CardBonus:
-        return line + " FOUND " + sim::utf8FromWindows1252(answer->text1) + " | " +
-               sim::utf8FromWindows1252(answer->text2);
+        return line + " FOUND " + utf8FromWindows1252(answer->text1) + " | " +
+               utf8FromWindows1252(answer->text2);
     case sim::Answer::NotFound:
     case sim::Answer::CardNotFound:
         break;
@@ -484,17 +486,16 @@ int runInteractive(const Options &o) {
     handlers.answered = [](SimTerminal &, const sim::Scan &s, const sim::Answer &a) {
         switch (a.kind) {
         case sim::Answer::Price:
-            say(sim::utf8FromWindows1252(a.text1) + "  " + sim::utf8FromWindows1252(a.text2));
+            say(utf8FromWindows1252(a.text1) + "  " + utf8FromWindows1252(a.text2));
             break;
         case sim::Answer::NotFound:
-            say("not found: " + sim::utf8FromWindows1252(s.code));
+            say("not found: " + utf8FromWindows1252(s.code));
             break;
         case sim::Answer::CardBonus:
-            say("card: " + sim::utf8FromWindows1252(a.text1) + "  " +
-                sim::utf8FromWindows1252(a.text2));
+            say("card: " + utf8FromWindows1252(a.text1) + "  " + utf8FromWindows1252(a.text2));
             break;
         case sim::Answer::CardNotFound:
-            say("card not found: " + sim::utf8FromWindows1252(s.code));
+            say("card not found: " + utf8FromWindows1252(s.code));
             break;
         }
     };
@@ -541,9 +542,9 @@ int runInteractive(const Options &o) {
                 else
                     terminal->sendReply(TL_REPLY_STATUS, static_cast<int32_t>(status));
             } else if (line.rfind("card ", 0) == 0) {
-                terminal->presentCard(sim::windows1252FromUtf8(line.substr(5)));
+                terminal->presentCard(windows1252FromUtf8(line.substr(5)));
             } else {
-                terminal->scan(sim::windows1252FromUtf8(line));
+                terminal->scan(windows1252FromUtf8(line));
             }
         });
     }

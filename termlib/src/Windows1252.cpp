@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sim {
+namespace termlib::text {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::string windows1252FromUtf8(const std::string &text) {
     return out;
 }
 
-} // namespace sim
+} // namespace termlib::text
