@@ -5,18 +5,20 @@
 // are never sent; their tooltip says so. A double click in the file-name column chooses a picture
 // instead of editing the name.
 
+#include "admin/ImageList.h"
 #include "admin/StringGrid.h"
 
 namespace admin {
-
-// Picture slots of a terminal: rows beyond this many are never sent (the
-// next slot clears a terminal's list).
-inline constexpr int ImageSlots = 254;
 
 class ImageGrid : public StringGrid {
     Q_OBJECT
 public:
     explicit ImageGrid(QWidget *parent = nullptr);
+
+    // The rows a terminal is sent, copied (taken on the user-interface thread).
+    ImageList imageList() const { return copyImageList(gridModel()); }
+    // Row 0's texts: the columns' titles.
+    GridRow titles() const { return {cellText(0, 0), cellText(0, 1), cellText(0, 2)}; }
 
 protected:
     bool viewportEvent(QEvent *event) override;

@@ -61,6 +61,11 @@ void FakeTerminalLibrary::connect(int slot, int32_t terminal, uint32_t hostAddre
     std::memcpy(&table.TabUID[slot], bytes, 4);
 }
 
+void FakeTerminalLibrary::setType(int32_t terminal, int32_t type) {
+    Lock lock(mutex_);
+    types_[terminal] = type;
+}
+
 QStringList FakeTerminalLibrary::calls() const {
     Lock lock(mutex_);
     return calls_;
@@ -70,11 +75,17 @@ void FakeTerminalLibrary::clearCalls() {
     Lock lock(mutex_);
     calls_.clear();
     sent_.clear();
+    pictures_.clear();
 }
 
 std::vector<FakeTerminalLibrary::Sent> FakeTerminalLibrary::sent() const {
     Lock lock(mutex_);
     return sent_;
+}
+
+std::vector<FakeTerminalLibrary::Picture> FakeTerminalLibrary::pictures() const {
+    Lock lock(mutex_);
+    return pictures_;
 }
 
 void FakeTerminalLibrary::vInitialize() {
@@ -119,7 +130,8 @@ bool FakeTerminalLibrary::bEnviaVivo(int32_t terminal) {
 int32_t FakeTerminalLibrary::iTypeTerm(int32_t terminal) {
     Lock lock(mutex_);
     record(QStringLiteral("iTypeTerm(%1)").arg(terminal));
-    return 0;
+    const auto type = types_.find(terminal);
+    return type == types_.end() ? defaultType : type->second;
 }
 
 bool FakeTerminalLibrary::bReceiveBarcode(int32_t &terminal, int32_t &kind, char *code,
@@ -233,16 +245,24 @@ bool FakeTerminalLibrary::bSendDisplayMsg(int32_t terminal, const char *line1, c
 bool FakeTerminalLibrary::bSendImageFromFile(int32_t terminal, const char *bitmapPath,
                                              int32_t width, int32_t height, int32_t slot,
                                              int32_t loop, int32_t pause, int32_t flag) {
-    Lock lock(mutex_);
-    record(QStringLiteral("bSendImageFromFile(%1,%2,%3,%4,%5,%6,%7,%8)")
-               .arg(terminal)
-               .arg(QString::fromLocal8Bit(bitmapPath))
-               .arg(width)
-               .arg(height)
-               .arg(slot)
-               .arg(loop)
-               .arg(pause)
-               .arg(flag));
+    const Picture picture{terminal, bitmapPath, width, height, slot, loop, pause, flag};
+    std::function<void(const Picture &)> hook;
+    {
+        Lock lock(mutex_);
+        record(QStringLiteral("bSendImageFromFile(%1,%2,%3,%4,%5,%6,%7,%8)")
+                   .arg(terminal)
+                   .arg(QString::fromLocal8Bit(bitmapPath))
+                   .arg(width)
+                   .arg(height)
+                   .arg(slot)
+                   .arg(loop)
+                   .arg(pause)
+                   .arg(flag));
+        pictures_.push_back(picture);
+        hook = onPicture;
+    }
+    if (hook)
+        hook(picture);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // In-process stand-in for the terminal library: records every call as a line
-// of text and hands out queued events, so tests can drive the server without
+// of text, keeps the arguments of every picture sent, reports a type per
+// terminal and hands out queued events, so tests can drive the server without
 // a network. Thread-safe like the real library.
 
 #include "terminal/TerminalLibrary.h"
@@ -8,6 +9,8 @@
 #include <QByteArray>
 #include <QStringList>
 #include <deque>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -30,6 +33,13 @@ public:
         QByteArray text1;
         QByteArray text2;
     };
+    // The arguments of one bSendImageFromFile.
+    struct Picture {
+        int32_t terminal;
+        QByteArray path;
+        int32_t width, height, slot, loop, pause, flag;
+        bool operator==(const Picture &) const = default;
+    };
 
     // --- what the test sets up ---
     int32_t version = 0x01020304;
@@ -46,11 +56,18 @@ public:
     void queueMacAddr(const TMacAddrRec &r);
     // Puts a terminal into a slot of the table (address in host order).
     void connect(int slot, int32_t terminal, uint32_t hostAddress);
+    // The type iTypeTerm reports for a terminal; others report defaultType.
+    void setType(int32_t terminal, int32_t type);
+    int32_t defaultType = 2;
+    // Runs on the calling thread after each picture is recorded, outside the
+    // library's lock: a test can hold a worker there or make it slow.
+    std::function<void(const Picture &)> onPicture;
 
     // --- what the test reads back ---
     QStringList calls() const;
     void clearCalls();
     std::vector<Sent> sent() const;
+    std::vector<Picture> pictures() const;
 
     void vInitialize() override;
     int32_t dll_version() override;
@@ -97,6 +114,8 @@ private:
     mutable std::mutex mutex_;
     QStringList calls_;
     std::vector<Sent> sent_;
+    std::vector<Picture> pictures_;
+    std::map<int32_t, int32_t> types_;
     std::deque<Code> barcodes_;
     std::deque<Code> cards_;
     std::deque<Reply> replies_;
