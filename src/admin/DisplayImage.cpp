@@ -122,6 +122,13 @@ bool LoadDisplayImage(QImage &bitmap, const QString &path) {
     return true;
 }
 
+QString pictureFileFilter() {
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 void saveDisplayImage(const QImage &display, const QString &path) {
     const std::vector<uint8_t> bmp = termlib::bitmap::bmpFromDisplayPixels(displayPixels(display));
     util::writeFileAtomically(

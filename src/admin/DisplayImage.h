@@ -36,6 +36,9 @@ QImage displayImageFromBytes(const QByteArray &bytes, const QString &name);
 std::vector<uint8_t> displayPixels(const QImage &display);
 QImage displayImageFromPixels(const std::vector<uint8_t> &pixels);
 
+// The picture formats the loader reads, as an open dialog's filter.
+QString pictureFileFilter();
+
 // Writes the display picture as a one-bit BMP file, whole or not at all;
 // raises util::Error naming the failure.
 void saveDisplayImage(const QImage &display, const QString &path);

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,14 +26,6 @@ QPushButton *button(QWidget *page, const char *name, const QString &caption) {
     auto *b = new QPushButton(caption, page);
     b->setObjectName(QLatin1String(name));
     return b;
-}
-
-// The picture formats Qt reads, as an open-dialog filter.
-QString pictureFilter() {
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -87,8 +78,10 @@ LocalTablesPages::LocalTablesPages(QWidget *productsPage, QWidget *cardPage, QWi
     BtnImgSave = button(imagesPage, "BtnImgSave", QStringLiteral("Save"));
     auto *imagesTop = new QHBoxLayout;
     imagesTop->addWidget(GridImages, 1);
+    Button6 = button(imagesPage, "Button6", QStringLiteral("Send"));
     auto *previewColumn = new QVBoxLayout;
     previewColumn->addWidget(Image1);
+    previewColumn->addWidget(Button6, 0, Qt::AlignRight);
     previewColumn->addStretch(1);
     imagesTop->addLayout(previewColumn);
     auto *imageButtons = new QHBoxLayout;
@@ -232,7 +225,7 @@ void LocalTablesPages::GridImagesDblClick(QObject *sender) {
     if (sender == GridImages && GridImages->col() != 0)
         return;
     const int row = GridImages->row();
-    const QString chosen = choosePicture_(imageFolder(programDir_), pictureFilter());
+    const QString chosen = choosePicture_(imageFolder(programDir_), pictureFileFilter());
     if (chosen.isEmpty())
         return;
     QImage picture = Image1->picture();

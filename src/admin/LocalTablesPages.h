@@ -1,8 +1,10 @@
 #pragma once
 // The "Products", "Card" and "Images" tabs: the three local tables with
-// their twelve buttons served by four shared handlers, the currency box, and
-// the image list's preview of each picture as a terminal will show it.
+// their twelve buttons served by four shared handlers, the currency box, the
+// image list's preview of each picture as a terminal will show it, and the
+// image list's Send (Button6, handled by the window).
 
+#include "admin/DialogSeams.h"
 #include "admin/TableEditing.h"
 
 #include <QObject>
@@ -25,10 +27,6 @@ class StringGrid;
 class LocalTablesPages : public QObject {
     Q_OBJECT
 public:
-    // The picture-open dialog: the chosen file, or empty when the operator
-    // cancels.
-    using PictureChooser = std::function<QString(const QString &initialDir, const QString &filter)>;
-
     // Builds the three tabs' contents into the given pages.
     LocalTablesPages(QWidget *productsPage, QWidget *cardPage, QWidget *imagesPage,
                      PictureChooser choosePicture, QObject *parent = nullptr);
@@ -57,6 +55,7 @@ public:
     QPushButton *BtnImgDel = nullptr;
     QPushButton *BtnImgRel = nullptr;
     QPushButton *BtnImgSave = nullptr;
+    QPushButton *Button6 = nullptr; // "Send": the image list to the chosen terminal
 
     // The grid a button belongs to, by the start of its name; null for none.
     StringGrid *GridOfButton(const QString &buttonName) const;

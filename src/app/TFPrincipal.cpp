@@ -7,6 +7,7 @@
 #include "admin/DisplayImage.h"
 #include "admin/DisplayImageView.h"
 #include "admin/ImageGrid.h"
+#include "admin/ImageUpdatePool.h"
 #include "admin/LocalTablesPages.h"
 #include "admin/MessagesPage.h"
 #include "admin/ProductsGrid.h"
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +43,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -89,6 +92,20 @@ TFPrincipalOptions TFPrincipalOptions::standard() {
     o.choosePicture = [](const QString &initialDir, const QString &filter) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), initialDir,
                                             filter);
+    };
+    o.chooseFont = [](const QFont &current) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, current, QApplication::activeWindow());
+        return ok ? std::optional<QFont>(font) : std::nullopt;
+    };
+    o.chooseBitmapFile = [](const QString &fileName) {
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setNameFilter(QStringLiteral("Bitmap (*.bmp *.BMP)"));
+        dialog.setDefaultSuffix(QStringLiteral("bmp"));
+        dialog.selectFile(fileName);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     return o;
 }
@@ -142,8 +159,13 @@ void TFPrincipal::buildWindow() {
     MemoRecv = new QPlainTextEdit(TabSheet4);
     MemoRecv->setObjectName(QStringLiteral("MemoRecv"));
     MemoRecv->setReadOnly(true);
+    BtnClearMemo = new QPushButton(QStringLiteral("&Clear"), TabSheet4);
+    BtnClearMemo->setObjectName(QStringLiteral("BtnClearMemo"));
+    connect(BtnClearMemo, &QPushButton::clicked, this,
+            [this] { dialogs::ErrorReport::guard([this] { BtnClearMemoClick(); }); });
     auto *receivedLayout = new QVBoxLayout(TabSheet4);
     receivedLayout->addWidget(MemoRecv);
+    receivedLayout->addWidget(BtnClearMemo, 0, Qt::AlignLeft);
     log_ = std::make_unique<terminal::MemoRecvLog>(*MemoRecv);
 
     LocalTables =
@@ -152,9 +174,17 @@ void TFPrincipal::buildWindow() {
     GridProdutos = LocalTables->GridProdutos;
     StringGrid2 = LocalTables->StringGrid2;
     GridImages = LocalTables->GridImages;
-    Messages = new admin::MessagesPage(TabSheet2, this);
+    connect(LocalTables->Button6, &QPushButton::clicked, this,
+            [this] { dialogs::ErrorReport::guard([this] { Button6Click(); }); });
+    Messages = new admin::MessagesPage(TabSheet2,
+                                       {programDir(), &stlang, &lastsave, &lamps_,
+                                        [this]() -> const TTABSOCK & { return TabConec(); },
+                                        options_.choosePicture, options_.chooseFont,
+                                        options_.chooseBitmapFile},
+                                       this);
     IImg = Messages->IImg;
     Shapes = terminal::createStatusLamps({TabSheet6, TabSheet7, TabSheet2}, lamps_);
+    Messages->placeLamps({Shapes[0], Shapes[1], Shapes[2], Shapes[3]});
 
     centralLayout->addWidget(Console);
     setCentralWidget(central);
@@ -382,6 +412,8 @@ bool TFPrincipal::loadLibrary() {
         new terminal::ConnectedListBinding(*monitor_, *ListBConec);
         poller_ = std::make_unique<terminal::EventPoller>(
             *library_, static_cast<terminal::TerminalEventHandler &>(*this), lamps_, *log_);
+        imageUpdates_ = std::make_unique<admin::ImageUpdatePool>(*library_, programDir());
+        Messages->setLibrary(library_.get());
         return true;
     } catch (const util::Error &e) {
         appendLog(e.text());
@@ -435,15 +467,34 @@ void TFPrincipal::AnswerCardCode(int32_t terminal, const QString &code) {
     terminal::AnswerCardCode(*library_, *StringGrid2, terminal, code);
 }
 
-// The configuration pages that show received records and the picture-list
-// worker are not part of this build yet: their records and requests are taken
-// from the library (and logged by the poller) and go no further.
+// The configuration pages that show received records are not part of this
+// build yet: their records are taken from the library (and logged by the
+// poller) and go no further.
 void TFPrincipal::ParamReceived(const TParamRec &) {}
 void TFPrincipal::UpdConfigReceived(const TUpdConfigRec &) {}
 void TFPrincipal::WlanConfigReceived(const TWlanConfigRec &) {}
 void TFPrincipal::MacAddrReceived(const TMacAddrRec &) {}
 void TFPrincipal::ConfigReceived(const TConfigRec &) {}
-void TFPrincipal::StartImageUpdate(int32_t) {}
+
+void TFPrincipal::StartImageUpdate(int32_t terminal) {
+    // The worker gets the identifier by value and its own copy of the list.
+    if (imageUpdates_)
+        imageUpdates_->request(terminal, GridImages->imageList());
+}
+
+void TFPrincipal::Button6Click() {
+    if (terminal::SelectedTerminal < 0) {
+        dialogs::messages().messageBox(windowTitle(), stlang.chooseterminal,
+                                       dialogs::BoxIcon::Information);
+        return;
+    }
+    admin::checkImageList(GridImages->imageList(), GridImages->titles());
+    StartImageUpdate(terminal::SelectedTerminal);
+}
+
+void TFPrincipal::BtnClearMemoClick() {
+    log_->clear();
+}
 
 void TFPrincipal::OcultaNaBandeja() {
     TrayPrinc->show();
@@ -504,6 +555,10 @@ void TFPrincipal::FormClose() {
     Timer2->stop();
     prices_->TimerAtualizaPrecos()->stop();
     TimerHideApp->stop();
+    // The picture-list workers end between their calls and are waited for,
+    // so the library outlives every call.
+    if (imageUpdates_)
+        imageUpdates_->stop();
     // Only what start-up read is written back: after failed start-up checks
     // the window holds design-time values, not the operator's.
     if (!settingsLoaded_)

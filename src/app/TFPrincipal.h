@@ -9,16 +9,19 @@
 #include "terminal/TerminalEventHandler.h"
 #include "terminal/TerminalLibrary.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
@@ -28,6 +31,7 @@ namespace admin {
 class CardGrid;
 class DisplayImageView;
 class ImageGrid;
+class ImageUpdatePool;
 class LocalTablesPages;
 class MessagesPage;
 class ProductsGrid;
@@ -62,6 +66,10 @@ struct TFPrincipalOptions {
     std::function<void(pricedata::PriceService &)> firstPriceLoad;
     // The picture-open dialog: the chosen file, or empty when cancelled.
     std::function<QString(const QString &initialDir, const QString &filter)> choosePicture;
+    // The font dialog: the chosen font, or none when cancelled.
+    std::function<std::optional<QFont>(const QFont &current)> chooseFont;
+    // The bitmap save dialog: the chosen file, or empty when cancelled.
+    std::function<QString(const QString &fileName)> chooseBitmapFile;
 
     // The options of the real program.
     static TFPrincipalOptions standard();
@@ -98,6 +106,7 @@ public:
     QWidget *TabSheet3 = nullptr; // Images
     QWidget *TabSheet7 = nullptr; // WiFi
     QPlainTextEdit *MemoRecv = nullptr;
+    QPushButton *BtnClearMemo = nullptr;
     admin::LocalTablesPages *LocalTables = nullptr; // Products, Card and Images tabs
     admin::MessagesPage *Messages = nullptr;        // Messages tab
     admin::ProductsGrid *GridProdutos = nullptr;
@@ -126,6 +135,8 @@ public:
     pricedata::PriceService &prices() { return *prices_; }
     terminal::StatusLamps &lamps() { return lamps_; }
     terminal::ConnectedTerminalMonitor *monitor() const { return monitor_.get(); }
+    // The picture-list workers; null until the library is loaded.
+    admin::ImageUpdatePool *imageUpdates() const { return imageUpdates_.get(); }
 
     // Appends one line to the received log.
     void appendLog(const QString &line);
@@ -140,6 +151,9 @@ public:
     void MenuSairClick();
     void Portugues1Click();
     void English1Click();
+    // The image list's Send: the picture-list worker for the chosen terminal.
+    void Button6Click();
+    void BtnClearMemoClick();
 
     // The operator's settings (tc501.ini) and the interface language.
     void LoadSettings();
@@ -186,6 +200,8 @@ private:
     std::shared_ptr<terminal::TerminalLibrary> library_;
     std::unique_ptr<terminal::ConnectedTerminalMonitor> monitor_;
     std::unique_ptr<terminal::EventPoller> poller_;
+    // Declared after the library: its workers end before the library goes.
+    std::unique_ptr<admin::ImageUpdatePool> imageUpdates_;
     bool compact_ = false;
     bool serverStarted_ = false;
     // Start-up read the settings, so closing may write them back.

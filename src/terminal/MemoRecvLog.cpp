@@ -13,4 +13,8 @@ void MemoRecvLog::appendLine(const QString &line) {
     memo_.appendPlainText(line);
 }
 
+void MemoRecvLog::clear() {
+    memo_.clear();
+}
+
 } // namespace terminal

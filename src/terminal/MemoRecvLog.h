@@ -14,6 +14,8 @@ public:
     explicit MemoRecvLog(QPlainTextEdit &memo);
 
     void appendLine(const QString &line) override;
+    // Empties the log (BtnClearMemo).
+    void clear();
 
 private:
     QPlainTextEdit &memo_;
