@@ -9,9 +9,10 @@ ImageGrid::ImageGrid(QWidget *parent)
     : StringGrid({QStringLiteral("Filename"), QStringLiteral("Loop"), QStringLiteral("Pause")}, 1,
                  false, parent) {
     setObjectName(QStringLiteral("GridImages"));
-    // Wide enough to read a picture's name, its loop and its pause at once.
+    // Wide enough to read a picture's name, its loop and its pause at once,
+    // and their titles in either language ("Repetições").
     setColumnWidth(0, 160);
-    setColumnWidth(1, 60);
+    setColumnWidth(1, 80);
     setColumnWidth(2, 60);
 }
 

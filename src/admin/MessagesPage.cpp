@@ -101,18 +101,24 @@ void MessagesPage::buildImage(QWidget *page) {
     draw->setSpacing(0);
     draw->addWidget(BtnTr1);
     draw->addWidget(BtnTr2);
+    draw->addStretch(1);
+    auto *picture = new QVBoxLayout;
+    picture->addWidget(IImg);
+    picture->addStretch(1);
     auto *tools = new QVBoxLayout;
     for (QPushButton *b : {BtnIImgFont, BtnIImgSave, BtnIImgClear})
         tools->addWidget(b);
-    auto *picture = new QHBoxLayout;
-    picture->addLayout(draw);
-    picture->addWidget(IImg, 0, Qt::AlignTop);
-    picture->addLayout(tools);
-    picture->addWidget(BtnIImg, 0, Qt::AlignTop);
-    picture->addStretch(1);
+    tools->addSpacing(8);
+    tools->addWidget(BtnIImg);
+    auto *row = new QHBoxLayout;
+    row->addLayout(draw);
+    row->addLayout(picture);
+    row->addSpacing(8);
+    row->addLayout(tools);
+    row->addStretch(1);
     auto *image = new QVBoxLayout(GrpIImg);
     image->addWidget(EdtIImg);
-    image->addLayout(picture);
+    image->addLayout(row);
 }
 
 QWidget *MessagesPage::buildCommands(QWidget *page) {

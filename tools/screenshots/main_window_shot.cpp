@@ -1,10 +1,11 @@
-// Saves pictures of the main window in its two layouts and of the local
-// tables' tabs in English and Portuguese, for the docs:
+// Saves pictures of the main window in its two layouts, of the local tables'
+// tabs and of the Messages tab in English and Portuguese, for the docs:
 //   main-window-shot <output folder>
 // Run under a real X server (Xvfb) so the window is laid out as on a desktop.
 // The compact layout is shown through a marker file of its own.
 
 #include "admin/ImageGrid.h"
+#include "admin/MessagesPage.h"
 #include "admin/ProductsGrid.h"
 #include "app/DeveloperMode.h"
 #include "app/TFPrincipal.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,6 +116,13 @@ std::function<void(app::TFPrincipal &)> showTab(QWidget *app::TFPrincipal::*page
     };
 }
 
+// The Messages tab with both lines drawn into the instant image.
+void showMessages(app::TFPrincipal &w) {
+    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    w.Messages->BtnTr1Click(w.Messages->BtnTr1);
+    w.Messages->BtnTr1Click(w.Messages->BtnTr2);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -166,6 +175,7 @@ int main(int argc, char *argv[]) {
     ok = shoot(options, out.filePath(QStringLiteral("tab-images-en.png")),
                showTab(&app::TFPrincipal::TabSheet3)) &&
          ok;
+    ok = shoot(options, out.filePath(QStringLiteral("tab-messages-en.png")), showMessages) && ok;
     // The same console in Portuguese, as the settings file chooses it.
     if (!writeFile(scratch.filePath(QStringLiteral("tc501.ini")),
                    "[GENERAL]\r\nlanguage=lg_port.ini\r\n"))
@@ -176,6 +186,10 @@ int main(int argc, char *argv[]) {
     ok = shoot(options, out.filePath(QStringLiteral("tab-products-pt.png")),
                showTab(&app::TFPrincipal::TabSheet1)) &&
          ok;
+    ok = shoot(options, out.filePath(QStringLiteral("tab-images-pt.png")),
+               showTab(&app::TFPrincipal::TabSheet3)) &&
+         ok;
+    ok = shoot(options, out.filePath(QStringLiteral("tab-messages-pt.png")), showMessages) && ok;
 
     QFile marker(options.markerPath);
     if (!marker.open(QIODevice::WriteOnly))
