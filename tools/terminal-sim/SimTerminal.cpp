@@ -131,6 +131,11 @@ void SimTerminal::sendReply(int32_t code, std::optional<int32_t> status) {
     write(proto::encode(proto::TerminalMessage{proto::Reply{code, status}}));
 }
 
+void SimTerminal::askPictures() {
+    askedPictures_ = Clock::now();
+    sendReply(TL_REPLY_WANTS_IMAGES);
+}
+
 void SimTerminal::close() {
     if (!open_)
         return;
@@ -239,6 +244,9 @@ void SimTerminal::handle(const proto::ServerMessage &message) {
                       utf8FromWindows1252(m.line2) + "\" time " + std::to_string(m.time));
             } else if constexpr (std::is_same_v<M, proto::Picture>) {
                 storePicture(m);
+                ++picturesReceived_;
+                if (handlers_.picture)
+                    handlers_.picture(*this);
             } else if constexpr (std::is_same_v<M, proto::RecordRequest>) {
                 sendRecord(m.kind, m.interfaceCode);
             } else if constexpr (std::is_same_v<M, proto::StoreRecord>) {
@@ -298,6 +306,8 @@ void SimTerminal::storePicture(const proto::Picture &picture) {
         }
     }
     std::filesystem::rename(temporary, path, ec);
+    if (!ec)
+        ++picturesStored_;
     event(line + (ec ? " NOT STORED: " + ec.message() : " -> " + path.string()));
 }
 

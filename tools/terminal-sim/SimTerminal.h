@@ -50,6 +50,7 @@ public:
         std::function<void(SimTerminal &)> ready;
         std::function<void(SimTerminal &, const Scan &, const Answer &)> answered;
         std::function<void(SimTerminal &, const std::string &)> event;
+        std::function<void(SimTerminal &)> picture; // after each picture received
         std::function<void(SimTerminal &, const std::string &)> closed;
     };
 
@@ -59,6 +60,8 @@ public:
     void scan(const std::string &code);
     void presentCard(const std::string &code);
     void sendReply(int32_t code, std::optional<int32_t> status = std::nullopt);
+    // Asks the server for this terminal's picture list (reply 392).
+    void askPictures();
     void close();
 
     // Gives up on the scans that waited longer than timeout. The server
@@ -72,6 +75,11 @@ public:
     int index() const { return setup_.index; }
     std::size_t pending() const { return barcodes_.size() + cards_.size(); }
     int lateAnswers() const { return late_; }
+    // Pictures received since the start (with a picture or with none), those
+    // stored as files, and when the last ask for the list went out.
+    int picturesReceived() const { return picturesReceived_; }
+    int picturesStored() const { return picturesStored_; }
+    std::optional<Clock::time_point> askedPictures() const { return askedPictures_; }
     std::string describeRecords() const;
 
 private:
@@ -98,6 +106,9 @@ private:
     bool ready_ = false;
     uint16_t id_ = 0;
     int late_ = 0;
+    int picturesReceived_ = 0;
+    int picturesStored_ = 0;
+    std::optional<Clock::time_point> askedPictures_;
     int owedBarcodes_ = 0; // given up, their answers still to come
     int owedCards_ = 0;
     std::deque<Scan> barcodes_;

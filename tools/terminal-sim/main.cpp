@@ -52,6 +52,12 @@ Options:
   --samples FILE     load mode: also write one line per scan to FILE, the
                      time it was sent and how long its answer took, both in
                      nanoseconds of the monotonic clock ("-1" when unanswered)
+  --ask-pictures R   load mode: each terminal asks once for its picture list
+                     (reply 392), R terminals a second in turn
+  --expect-pictures N
+                     load mode: a terminal holds its list once it received N
+                     pictures; with --rate 0 the run ends when every terminal
+                     that asked holds its list
   --verbose          also print what the server asks of the terminals
   --help             this text
 
@@ -79,7 +85,12 @@ Load output:
   scans <n> found <n> notfound <n> unanswered <n> late <n>
   latency_ms p50 <x> p95 <x> p99 <x> max <x>
 "late" counts answers that came after their scan was given up as unanswered;
-they are not taken for the answers of later scans.
+they are not taken for the answers of later scans. With --ask-pictures also:
+  pictures asked <n> holding <n> received <n> stored <n>
+  pictures_ms p50 <x> p95 <x> p99 <x> max <x> all <x>
+"holding" counts the terminals that received --expect-pictures pictures;
+pictures_ms is the time from a terminal's ask until it held its list, "all"
+the time from the first ask until the last terminal held its list.
 
 In every mode the terminals answer keep-alives, the four commands (replies
 370, 372, 374, 378), record requests from their stored records, store the
@@ -102,6 +113,8 @@ struct Options {
     int timeoutMs = 2000;
     bool verbose = false;
     std::filesystem::path samples;
+    double askPictures = 0;
+    int expectPictures = 0;
 };
 
 const std::vector<std::string> kDemoCodes = {
@@ -203,6 +216,14 @@ Options parse(int argc, char **argv) {
             o.timeoutMs = static_cast<int>(number(a, value(), 1, 3600000));
         } else if (a == "--samples") {
             o.samples = value();
+        } else if (a == "--ask-pictures") {
+            const std::string v = value();
+            char *end = nullptr;
+            o.askPictures = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(o.askPictures > 0) || o.askPictures > 1e6)
+                badUsage("--ask-pictures expects a number of terminals per second");
+        } else if (a == "--expect-pictures") {
+            o.expectPictures = static_cast<int>(number(a, value(), 1, 100000));
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (o.mode.empty() && !a.starts_with("-")) {
@@ -219,6 +240,8 @@ Options parse(int argc, char **argv) {
         badUsage("--rate must be above 0");
     if (o.mode != "load" && !o.samples.empty())
         badUsage("--samples is for load mode");
+    if (o.mode != "load" && (o.askPictures > 0 || o.expectPictures > 0))
+        badUsage("--ask-pictures and --expect-pictures are for load mode");
     return o;
 }
 
@@ -281,6 +304,10 @@ public:
                 if (options_.verbose)
                     say("t" + std::to_string(t.index()) + " " + line);
             };
+            handlers.picture = [this](SimTerminal &t) {
+                if (onPicture)
+                    onPicture(t);
+            };
             handlers.closed = [this](SimTerminal &t, const std::string &why) {
                 ++closed_;
                 complain("t" + std::to_string(t.index()) + " " + why);
@@ -294,6 +321,7 @@ public:
 
     std::function<void(SimTerminal &, const sim::Scan &, const sim::Answer &)> onAnswer;
     std::function<void(const sim::Scan &)> onUnanswered;
+    std::function<void(SimTerminal &)> onPicture;
 
     // Connects every terminal and runs the network until each is in or out.
     void connect(Clock::duration limit) {
@@ -424,6 +452,21 @@ int runLoad(const Options &o) {
         samples.add(s.sent, std::nullopt);
         ++unanswered;
     };
+    // The picture lists asked for, and how long each terminal took to hold
+    // its list.
+    sim::LatencyRecorder pictureTimes;
+    std::size_t askIndex = 0; // the next terminal to ask, in fleet order
+    int asked = 0;
+    int holding = 0;
+    std::optional<Clock::time_point> firstAsk;
+    std::optional<Clock::time_point> lastHeld;
+    fleet.onPicture = [&](SimTerminal &t) {
+        if (o.expectPictures > 0 && t.askedPictures() && t.picturesReceived() == o.expectPictures) {
+            ++holding;
+            lastHeld = Clock::now();
+            pictureTimes.add(*lastHeld - *t.askedPictures());
+        }
+    };
     fleet.connect(30s);
     say("terminals " + std::to_string(o.terminals) + " connected " + std::to_string(fleet.ready()) +
         " failed " + std::to_string(o.terminals - fleet.ready()));
@@ -448,8 +491,24 @@ int runLoad(const Options &o) {
                 scanEntry(*t, o.codes[static_cast<std::size_t>(sent) % o.codes.size()]);
             }
         }
-        io.run_for(o.rate > 0 ? 1ms : 100ms);
+        if (o.askPictures > 0) {
+            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            const auto due = std::min(fleet.terminals().size(),
+                                      static_cast<std::size_t>(elapsed * o.askPictures) + 1);
+            for (; askIndex < due; ++askIndex) {
+                SimTerminal &t = *fleet.terminals()[askIndex];
+                if (!t.isReady())
+                    continue;
+                t.askPictures();
+                firstAsk = firstAsk.value_or(Clock::now());
+                ++asked;
+            }
+        }
+        io.run_for(o.rate > 0 || o.askPictures > 0 ? 1ms : 100ms);
         fleet.expire();
+        if (o.rate <= 0 && o.expectPictures > 0 && askIndex == fleet.terminals().size() &&
+            holding == asked)
+            break;
     }
     const auto drainUntil = Clock::now() + std::chrono::milliseconds(o.timeoutMs);
     while (!stop && fleet.anyPending() && Clock::now() < drainUntil) {
@@ -472,6 +531,25 @@ int runLoad(const Options &o) {
         std::to_string(notFound) + " unanswered " + std::to_string(unanswered) + " late " +
         std::to_string(fleet.late()));
     say("latency_ms " + latencies.summary());
+    if (o.askPictures > 0) {
+        long received = 0;
+        long stored = 0;
+        for (const auto &t : fleet.terminals()) {
+            received += t->picturesReceived();
+            stored += t->picturesStored();
+        }
+        say("pictures asked " + std::to_string(asked) + " holding " + std::to_string(holding) +
+            " received " + std::to_string(received) + " stored " + std::to_string(stored));
+        if (o.expectPictures > 0) {
+            const double all =
+                firstAsk && lastHeld
+                    ? std::chrono::duration<double, std::milli>(*lastHeld - *firstAsk).count()
+                    : 0;
+            char text[32];
+            std::snprintf(text, sizeof text, " all %.3f", all);
+            say("pictures_ms " + pictureTimes.summary() + text);
+        }
+    }
     return 0;
 }
 
@@ -530,7 +608,7 @@ int runInteractive(const Options &o) {
             if (!terminal->isReady()) {
                 say("not connected yet");
             } else if (line == "pictures") {
-                terminal->sendReply(TL_REPLY_WANTS_IMAGES);
+                terminal->askPictures();
                 say("asked for pictures (392)");
             } else if (line == "records") {
                 say(terminal->describeRecords());
