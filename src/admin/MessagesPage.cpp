@@ -150,7 +150,7 @@ void MessagesPage::placeLamps(const std::array<terminal::StatusLamp *, 4> &lamps
         auto *grid = static_cast<QGridLayout *>(place->parentWidget()->layout());
         lamps[i]->setParent(place->parentWidget());
         lamps[i]->setFixedSize(place->size());
-        grid->replaceWidget(place, lamps[i]);
+        delete grid->replaceWidget(place, lamps[i]);
         lamps[i]->show();
         delete place;
         lampPlaces_[i] = lamps[i];
