@@ -28,7 +28,9 @@ namespace admin {
 
 class ImageUpdatePool {
 public:
-    static constexpr int DefaultThreads = 4;
+    // Two: the library's own thread does the sending, and more workers only
+    // take processor time from the user-interface thread's scan answers.
+    static constexpr int DefaultThreads = 2;
     // Called on the worker's thread at the end of each update.
     using Finished = std::function<void(int32_t terminal, const ImageUpdateResult &result)>;
 
