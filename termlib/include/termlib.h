@@ -147,6 +147,8 @@ TL_API TL_BOOL TL_CALL bSendCardBonus(int32_t terminal, const char *text1, const
 TL_API TL_BOOL TL_CALL bSendCardNotFound(int32_t terminal);
 TL_API TL_BOOL TL_CALL bSendDisplayMsg(int32_t terminal, const char *line1, const char *line2,
                                        uint16_t displayTime, int32_t mode);
+/* bitmapPath: windows-1252, at most TL_PATH_SIZE - 1 bytes; on Linux the file is
+ * opened by the UTF-8 form of that name. */
 TL_API TL_BOOL TL_CALL bSendImageFromFile(int32_t terminal, const char *bitmapPath, int32_t width,
                                           int32_t height, int32_t slot, int32_t loop, int32_t pause,
                                           int32_t flag);
