@@ -61,6 +61,7 @@ private Q_SLOTS:
         terminals.waitForFinished();
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+        qInfo("ended %lld ms after the signal", ms);
         QVERIFY2(ms <= 2000, qPrintable(QStringLiteral("ended after %1 ms").arg(ms)));
         // The close-time saves: the settings and the instant image.
         QVERIFY(readFile(db.systemFolder() + QStringLiteral("tc501.ini")).contains("timeex=4"));
