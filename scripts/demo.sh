@@ -63,6 +63,12 @@ printf '[Params]\r\nServer=%s\r\n[Outros]\r\nTipoCon=1\r\n[Firebird]\r\nPorta=%s
 install -m 0755 "$build/bin/servidor-varev" "$demo/servidor-varev"
 install -m 0755 "$build/bin/libsc501ger.so" "$demo/libsc501ger.so"
 install -m 0644 "$build/bin/termlib.ini" "$demo/termlib.ini"
+# The console's own files: language texts, the update frame, sample pictures.
+install -m 0644 "$build/bin/lg_eng.ini" "$build/bin/lg_port.ini" "$build/bin/upd.bmp" "$demo/"
+install -d -m 0755 "$demo/images"
+install -m 0644 "$build"/bin/images/*.bmp "$demo/images/"
+# A loyalty card for the demo's card scan, as the operator would save it.
+[ -e "$demo/cardtab.txt" ] || printf '1001|Maria Souza|120 pontos|\r\n' >"$demo/cardtab.txt"
 
 # A few codes of the branch's price table and one that is not there.
 codes=$demo/codes.txt

@@ -2,12 +2,20 @@
 
 #include "DeveloperMode.h"
 #include "Shortcut.h"
+#include "SignalWatcher.h"
+#include "admin/CardGrid.h"
+#include "admin/ConsoleLanguage.h"
+#include "admin/DisplayImage.h"
+#include "admin/DisplayImageView.h"
+#include "admin/ImageGrid.h"
+#include "admin/LocalTablesPages.h"
+#include "admin/MessagesPage.h"
+#include "admin/ProductsGrid.h"
+#include "admin/Tc501Settings.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/MessageService.h"
 #include "pricedata/BranchPanel.h"
-#include "pricedata/CardGrid.h"
 #include "pricedata/PriceService.h"
-#include "pricedata/ProductsGrid.h"
 #include "pricedata/StartupChecks.h"
 #include "pricedata/TVarConexao.h"
 #include "terminal/ConnectedListBinding.h"
@@ -25,9 +33,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -38,6 +48,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace app {
 
@@ -75,7 +86,11 @@ TFPrincipalOptions TFPrincipalOptions::standard() {
     o.trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     o.criaAtalho = &CriaAtalho;
     o.firstPriceLoad = [](pricedata::PriceService &prices) {
-        prices.AtualizaPrecosAndWait();
+        prices.AtualizaPrecos();
+    };
+    o.choosePicture = [](const QString &initialDir, const QString &filter) {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), initialDir,
+                                            filter);
     };
     return o;
 }
@@ -133,10 +148,14 @@ void TFPrincipal::buildWindow() {
     receivedLayout->addWidget(MemoRecv);
     log_ = std::make_unique<terminal::MemoRecvLog>(*MemoRecv);
 
-    GridProdutos = new pricedata::ProductsGrid(TabSheet1);
-    (new QVBoxLayout(TabSheet1))->addWidget(GridProdutos);
-    StringGrid2 = new pricedata::CardGrid(TabSheet5);
-    (new QVBoxLayout(TabSheet5))->addWidget(StringGrid2);
+    LocalTables =
+        new admin::LocalTablesPages(TabSheet1, TabSheet5, TabSheet3, options_.choosePicture, this);
+    LocalTables->setProgramDir(programDir());
+    GridProdutos = LocalTables->GridProdutos;
+    StringGrid2 = LocalTables->StringGrid2;
+    GridImages = LocalTables->GridImages;
+    Messages = new admin::MessagesPage(TabSheet2, this);
+    IImg = Messages->IImg;
     Shapes = terminal::createStatusLamps({TabSheet6, TabSheet7, TabSheet2}, lamps_);
 
     centralLayout->addWidget(Console);
@@ -147,6 +166,7 @@ void TFPrincipal::buildWindow() {
     Start->setObjectName(QStringLiteral("Start"));
     connect(Start, &QAction::triggered, this,
             [this] { dialogs::ErrorReport::guard([this] { StartClick(); }); });
+    buildLanguageMenu();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -171,6 +191,21 @@ void TFPrincipal::buildWindow() {
             [this] { dialogs::ErrorReport::guard([this] { TimerHideAppTimer(); }); });
 
     central->setFixedSize(640, 516);
+}
+
+void TFPrincipal::buildLanguageMenu() {
+    Language1 = menuBar()->addMenu(QStringLiteral("Language"));
+    Language1->setObjectName(QStringLiteral("Language1"));
+    Portugues1 = Language1->addAction(QStringLiteral("Português"));
+    Portugues1->setObjectName(QStringLiteral("Portugues1"));
+    English1 = Language1->addAction(QStringLiteral("English"));
+    English1->setObjectName(QStringLiteral("English1"));
+    for (QAction *item : {Portugues1, English1})
+        item->setCheckable(true);
+    connect(Portugues1, &QAction::triggered, this,
+            [this] { dialogs::ErrorReport::guard([this] { Portugues1Click(); }); });
+    connect(English1, &QAction::triggered, this,
+            [this] { dialogs::ErrorReport::guard([this] { English1Click(); }); });
 }
 
 void TFPrincipal::buildTray() {
@@ -226,7 +261,13 @@ void TFPrincipal::FormCreate() {
         Console->hide();
         Panel1->show();
     } else {
-        options_.criaAtalho(options_.executablePath, VDirApp, 6, kShortcutName);
+        // The entry's save is not checked: a folder that cannot take it is
+        // noted in the log and the start goes on.
+        try {
+            options_.criaAtalho(options_.executablePath, VDirApp, 6, kShortcutName);
+        } catch (const util::Error &e) {
+            appendLog(e.text());
+        }
     }
     adjustSize();
     if (const QScreen *screen = this->screen())
@@ -237,29 +278,102 @@ void TFPrincipal::FormCreate() {
     if (!pricedata::VerificaAmbiente(VDirApp, prices_->VCon.FTipoCon))
         return;
 
-    // A database that is not up yet must not keep the terminals' server from
-    // starting: the failure is shown once, the table stays closed and the
-    // refresh keeps trying.
+    // The first load runs in the background: a database that is slow or not
+    // up yet keeps neither the terminals' server nor the window waiting. Scans
+    // that arrive before it ends are answered when it does; its error is
+    // shown once the window is up, and the refresh keeps trying.
+    firstLoadPending_ = true;
+    connect(prices_.get(), &pricedata::PriceService::loadFinished, this,
+            &TFPrincipal::priceLoadFinished);
     try {
         options_.firstPriceLoad(*prices_);
     } catch (const util::Error &e) {
-        dialogs::ErrorReport::report(e.text());
+        reportLater(e.text());
+        priceLoadFinished(e.text());
     }
 
-    if (loadLibrary()) {
-        library_->vInitialize();
-        const auto version = static_cast<uint32_t>(library_->dll_version());
-        appendLog(QStringLiteral("DLL Version: ") +
-                  QStringLiteral("%1").arg(version, 8, 16, QLatin1Char('0')).toUpper());
-        startServer();
-    }
+    // Settings, language and the saved local tables come before the server
+    // starts, so its first words are in the chosen language and its first
+    // card reply reads the saved cards.
+    startupStep([this] { LoadSettings(); });
+    LoadLanguage(LanguageFile, stlang);
+    startupStep([this] { LocalTables->loadSavedTables(); });
+
+    if (loadLibrary())
+        initializeLibrary();
     Timer1->start();
 
-    if (prices_->table()->isOpen())
-        GridProdutos->PreencheGradeProdutos(prices_->table());
+    restoreInstantImage();
 
     TimerHideApp->setInterval(20000);
     TimerHideApp->start();
+}
+
+void TFPrincipal::restoreInstantImage() {
+    QImage picture;
+    admin::ClearDisplayImage(picture);
+    IImg->setPicture(picture);
+    dialogs::ErrorReport::guard([&] {
+        if (admin::LoadDisplayImage(picture,
+                                    QDir(programDir()).filePath(QStringLiteral("temp.bmp"))))
+            IImg->setPicture(picture);
+    });
+}
+
+QString TFPrincipal::programDir() const {
+    return QFileInfo(options_.executablePath).absolutePath();
+}
+
+void TFPrincipal::LoadSettings() {
+    // Until the file is read, closing must not write design-time values over it.
+    settingsLoaded_ = false;
+    const admin::Tc501Settings s = admin::Tc501Settings::load(programDir());
+    LocalTables->EdtCurrency->setText(s.currency);
+    LanguageFile = s.language;
+    if (LanguageFile == QLatin1String("lg_eng.ini")) {
+        English1->setChecked(true);
+        Portugues1->setChecked(false);
+    } else if (LanguageFile == QLatin1String("lg_port.ini")) {
+        Portugues1->setChecked(true);
+        English1->setChecked(false);
+    }
+    Messages->EdtLine1->setText(s.line1);
+    Messages->EdtLine2->setText(s.line2);
+    Messages->EdtTimeEx->setText(QString::number(s.timeex));
+    Messages->EdtIImg->setText(s.img0);
+    lastsave = s.lastsave;
+    settingsLoaded_ = true;
+}
+
+void TFPrincipal::SaveSettings() {
+    admin::Tc501Settings s;
+    s.currency = LocalTables->EdtCurrency->text();
+    s.language = LanguageFile;
+    s.line1 = Messages->EdtLine1->text();
+    s.line2 = Messages->EdtLine2->text();
+    s.img0 = Messages->EdtIImg->text();
+    s.lastsave = lastsave;
+    admin::Tc501Settings::save(programDir(), s, admin::parseInteger(Messages->EdtTimeEx->text()));
+}
+
+void TFPrincipal::LoadLanguage(const QString &fileName, admin::TStLang &texts) {
+    const admin::LanguageTexts language = admin::LanguageTexts::load(programDir(), fileName);
+    admin::applyLanguage(this, language);
+    texts = language.stlang();
+}
+
+void TFPrincipal::Portugues1Click() {
+    LanguageFile = QStringLiteral("lg_port.ini");
+    LoadLanguage(LanguageFile, stlang);
+    Portugues1->setChecked(true);
+    English1->setChecked(false);
+}
+
+void TFPrincipal::English1Click() {
+    LanguageFile = QStringLiteral("lg_eng.ini");
+    LoadLanguage(LanguageFile, stlang);
+    English1->setChecked(true);
+    Portugues1->setChecked(false);
 }
 
 bool TFPrincipal::loadLibrary() {
@@ -288,21 +402,80 @@ void TFPrincipal::startServer() {
         serverStarted_ = true;
         Timer2->start();
         Q_EMIT serverStartedChanged(true);
-    } else {
-        appendLog(stlang.serverstartfail);
-        dialogs::messages().messageBox(windowTitle(), stlang.serverstartfail,
-                                       dialogs::BoxIcon::Warning);
+        return;
     }
+    // The library's reason, where it tells one (port in use, no permission).
+    const QString reason = library_->startError();
+    const QString text =
+        reason.isEmpty() ? stlang.serverstartfail : stlang.serverstartfail + u'\n' + reason;
+    appendLog(stlang.serverstartfail);
+    if (!reason.isEmpty())
+        appendLog(reason);
+    dialogs::messages().messageBox(windowTitle(), text, dialogs::BoxIcon::Warning);
+}
+
+void TFPrincipal::initializeLibrary() {
+    library_->vInitialize();
+    const auto version = static_cast<uint32_t>(library_->dll_version());
+    appendLog(QStringLiteral("DLL Version: ") +
+              QStringLiteral("%1").arg(version, 8, 16, QLatin1Char('0')).toUpper());
+    startServer();
 }
 
 void TFPrincipal::StartClick() {
     // A library that failed to load at start-up gets its first start here.
     if (!library_) {
-        if (!loadLibrary())
-            return;
-        library_->vInitialize();
+        if (loadLibrary())
+            initializeLibrary();
+        return;
     }
     startServer();
+}
+
+void TFPrincipal::reportLater(const QString &text) {
+    QTimer::singleShot(0, this, [text] { dialogs::ErrorReport::report(text); });
+}
+
+void TFPrincipal::startupStep(const std::function<void()> &step) {
+    try {
+        step();
+    } catch (const util::Error &e) {
+        reportLater(e.text());
+    }
+}
+
+void TFPrincipal::priceLoadFinished(const QString &error) {
+    // The database client may have put its own signal handlers in place.
+    if (options_.guardSignals)
+        options_.guardSignals();
+    if (!productsFilled_ && prices_->table()->isOpen()) {
+        GridProdutos->PreencheGradeProdutos(prices_->table());
+        productsFilled_ = true;
+    }
+    if (!firstLoadPending_)
+        return;
+    firstLoadPending_ = false;
+    Q_UNUSED(error);
+    const std::vector<std::pair<int32_t, QString>> waiting = std::move(waitingScans_);
+    waitingScans_.clear();
+    for (const auto &[terminal, code] : waiting)
+        dialogs::ErrorReport::guard([&] { AnswerBarcode(terminal, code); });
+}
+
+void TFPrincipal::closeOnSignal(int signal) {
+    appendLog(QStringLiteral("%1: o servidor é encerrado.").arg(SignalWatcher::signalName(signal)));
+    Timer1->stop();
+    Timer2->stop();
+    prices_->TimerAtualizaPrecos()->stop();
+    TimerHideApp->stop();
+    // Nobody may be there to close a box: a failed save goes to the log and
+    // to the standard error.
+    saveCloseTimeFiles([this](const QString &error) {
+        appendLog(error);
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    });
+    // Ends every event loop, a box's too.
+    QCoreApplication::exit(0);
 }
 
 void TFPrincipal::appendLog(const QString &line) {
@@ -319,6 +492,10 @@ const TTABSOCK &TFPrincipal::TabConec() const {
 }
 
 void TFPrincipal::AnswerBarcode(int32_t terminal, const QString &code) {
+    if (firstLoadPending_ && waitingScans_.size() < MaxWaitingScans) {
+        waitingScans_.emplace_back(terminal, code);
+        return;
+    }
     terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code);
 }
 
@@ -395,6 +572,30 @@ void TFPrincipal::FormClose() {
     Timer2->stop();
     prices_->TimerAtualizaPrecos()->stop();
     TimerHideApp->stop();
+    saveCloseTimeFiles();
+}
+
+void TFPrincipal::saveCloseTimeFiles() {
+    saveCloseTimeFiles([](const QString &error) { dialogs::ErrorReport::report(error); });
+}
+
+void TFPrincipal::saveCloseTimeFiles(const std::function<void(const QString &)> &report) {
+    // Only what start-up read is written back: after failed start-up checks
+    // the window holds design-time values, not the operator's.
+    if (!settingsLoaded_)
+        return;
+    const auto attempt = [&report](const std::function<void()> &save) {
+        try {
+            save();
+        } catch (const util::Error &e) {
+            report(e.text());
+        }
+    };
+    attempt([this] { SaveSettings(); });
+    attempt([this] {
+        admin::saveDisplayImage(IImg->picture(),
+                                QDir(programDir()).filePath(QStringLiteral("temp.bmp")));
+    });
 }
 
 void TFPrincipal::closeEvent(QCloseEvent *event) {

@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QListWidget;
@@ -24,11 +26,18 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 
+namespace admin {
+class CardGrid;
+class DisplayImageView;
+class ImageGrid;
+class LocalTablesPages;
+class MessagesPage;
+class ProductsGrid;
+} // namespace admin
+
 namespace pricedata {
 class BranchPanel;
-class CardGrid;
 class PriceService;
-class ProductsGrid;
 } // namespace pricedata
 
 namespace terminal {
@@ -51,8 +60,14 @@ struct TFPrincipalOptions {
     std::function<bool()> trayAvailable;
     // Makes the start-with-the-session shortcut (CriaAtalho).
     std::function<QString(const QString &, const QString &, int, const QString &)> criaAtalho;
-    // Start-up's first price load; raises util::Error when it fails.
+    // Starts start-up's first price load, whose end the service signals
+    // (loadFinished); raises util::Error when it cannot even start.
     std::function<void(pricedata::PriceService &)> firstPriceLoad;
+    // Puts the program's own termination-signal handlers back in place; run
+    // after database work (the database client installs its own). May be empty.
+    std::function<void()> guardSignals;
+    // The picture-open dialog: the chosen file, or empty when cancelled.
+    std::function<QString(const QString &initialDir, const QString &filter)> choosePicture;
 
     // The options of the real program.
     static TFPrincipalOptions standard();
@@ -67,6 +82,10 @@ public:
     // Fields of the system.
     QString VDirApp;
     admin::TStLang stlang;
+    // The current language file's name, without folder.
+    QString LanguageFile;
+    // The picture-save dialog's file name.
+    QString lastsave;
     // The current branch, as the price data holds it.
     QString VFilialAtual() const;
     // The copy of the library's table of connected terminals taken at the
@@ -85,12 +104,19 @@ public:
     QWidget *TabSheet3 = nullptr; // Images
     QWidget *TabSheet7 = nullptr; // WiFi
     QPlainTextEdit *MemoRecv = nullptr;
-    pricedata::ProductsGrid *GridProdutos = nullptr;
-    pricedata::CardGrid *StringGrid2 = nullptr;
+    admin::LocalTablesPages *LocalTables = nullptr; // Products, Card and Images tabs
+    admin::MessagesPage *Messages = nullptr;        // Messages tab
+    admin::ProductsGrid *GridProdutos = nullptr;
+    admin::CardGrid *StringGrid2 = nullptr;
+    admin::ImageGrid *GridImages = nullptr;
+    admin::DisplayImageView *IImg = nullptr;
     std::array<terminal::StatusLamp *, terminal::StatusLamps::Count> Shapes{};
     // The branch panel; created by start-up once the system folder is known.
     pricedata::BranchPanel *Panel1 = nullptr;
     QAction *Start = nullptr;
+    QMenu *Language1 = nullptr;
+    QAction *Portugues1 = nullptr;
+    QAction *English1 = nullptr;
     QSystemTrayIcon *TrayPrinc = nullptr;
     QMenu *PopMenuTray = nullptr;
     QAction *ResaturarAplicao1 = nullptr;
@@ -118,9 +144,25 @@ public:
     void TimerHideAppTimer();
     void TrayPrincClick();
     void MenuSairClick();
+    void Portugues1Click();
+    void English1Click();
+
+    // The operator's settings (tc501.ini) and the interface language.
+    void LoadSettings();
+    void SaveSettings();
+    void LoadLanguage(const QString &fileName, admin::TStLang &texts);
+
+    // The folder of the program file, where the console's own files live.
+    QString programDir() const;
     // Decides whether a close request ends the program.
     bool FormCloseQuery();
     void FormClose();
+    // The saves of a close (settings and the instant image), also made when
+    // the desktop session ends.
+    void saveCloseTimeFiles();
+    // A termination signal (a service manager, the system going down): the
+    // close without its question, then the end of the program.
+    void closeOnSignal(int signal);
 
 Q_SIGNALS:
     // The terminal library's server started (at start-up or from Start).
@@ -146,6 +188,15 @@ private:
     void buildBranchPanel();
     bool loadLibrary();
     void startServer();
+    void buildLanguageMenu();
+    void restoreInstantImage();
+    void initializeLibrary();
+    void priceLoadFinished(const QString &error);
+    // Start-up steps report their errors once the window is up, so no box
+    // holds the start back.
+    void startupStep(const std::function<void()> &step);
+    void reportLater(const QString &text);
+    void saveCloseTimeFiles(const std::function<void(const QString &)> &report);
 
     TFPrincipalOptions options_;
     std::unique_ptr<pricedata::PriceService> prices_;
@@ -156,6 +207,13 @@ private:
     std::unique_ptr<terminal::EventPoller> poller_;
     bool compact_ = false;
     bool serverStarted_ = false;
+    // Start-up read the settings, so closing may write them back.
+    bool settingsLoaded_ = false;
+    bool productsFilled_ = false;
+    // Scans that arrived before the first price load ended.
+    static constexpr std::size_t MaxWaitingScans = 10000;
+    bool firstLoadPending_ = false;
+    std::vector<std::pair<int32_t, QString>> waitingScans_;
 };
 
 } // namespace app

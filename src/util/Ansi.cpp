@@ -1,7 +1,5 @@
 #include "Ansi.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
 
@@ -16,21 +14,31 @@ bool isAscii(QByteArrayView bytes) {
 
 } // namespace
 
-QString fromAnsi(QByteArrayView bytes) {
+QString AnsiDecoder::decode(QByteArrayView bytes) {
     // windows-1252 agrees with ASCII below 0x80, so plain ASCII needs no
     // codec; looking one up costs far more than the copy.
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    QStringDecoder decoder("windows-1252");
-    return decoder.decode(bytes);
+    if (!decoder_)
+        decoder_.emplace("windows-1252");
+    return decoder_->decode(bytes);
 }
 
-QByteArray toAnsi(QStringView text) {
+QByteArray AnsiEncoder::encode(QStringView text) {
     // The same shortcut the other way: prices and most codes are plain ASCII.
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return text.toLatin1();
-    QStringEncoder encoder("windows-1252");
-    return encoder.encode(text);
+    if (!encoder_)
+        encoder_.emplace("windows-1252");
+    return encoder_->encode(text);
+}
+
+QString fromAnsi(QByteArrayView bytes) {
+    return AnsiDecoder().decode(bytes);
+}
+
+QByteArray toAnsi(QStringView text) {
+    return AnsiEncoder().encode(text);
 }
 
 QString fromAnsiField(const char *field, std::size_t size) {

@@ -23,10 +23,6 @@ uint32_t le32(std::span<const uint8_t> b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-int luminance(int r, int g, int b) {
-    return (299 * r + 587 * g + 114 * b) / 1000;
-}
-
 // One colour channel described by a bit mask of a 16- or 32-bit pixel.
 struct Channel {
     uint32_t mask = 0;
@@ -196,24 +192,23 @@ bool parse(std::span<const uint8_t> file, Source &s, std::string &error) {
 
 } // namespace
 
-std::optional<DisplayPixels> displayPixelsFromBmp(std::span<const uint8_t> file,
-                                                  std::string &error) {
-    Source s;
-    if (!parse(file, s, error))
-        return std::nullopt;
+namespace {
+
+// Each display pixel averages the box of source pixels it covers; a smaller
+// source repeats its pixels. A box darker than half is a dark pixel.
+template <typename Luminance>
+DisplayPixels scaleToDisplay(int width, int height, const Luminance &at) {
     DisplayPixels out(kWidth * kHeight / 8, 0);
-    // Each display pixel averages the box of source pixels it covers; a
-    // smaller source repeats its pixels.
     for (int ty = 0; ty < kHeight; ++ty) {
-        const int y0 = static_cast<int>(int64_t{ty} * s.height / kHeight);
-        const int y1 = std::max(static_cast<int>(int64_t{ty + 1} * s.height / kHeight), y0 + 1);
+        const int y0 = static_cast<int>(int64_t{ty} * height / kHeight);
+        const int y1 = std::max(static_cast<int>(int64_t{ty + 1} * height / kHeight), y0 + 1);
         for (int tx = 0; tx < kWidth; ++tx) {
-            const int x0 = static_cast<int>(int64_t{tx} * s.width / kWidth);
-            const int x1 = std::max(static_cast<int>(int64_t{tx + 1} * s.width / kWidth), x0 + 1);
+            const int x0 = static_cast<int>(int64_t{tx} * width / kWidth);
+            const int x1 = std::max(static_cast<int>(int64_t{tx + 1} * width / kWidth), x0 + 1);
             int64_t sum = 0;
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
-                    sum += s.at(x, y);
+                    sum += at(x, y);
             const int64_t count = int64_t{y1 - y0} * (x1 - x0);
             if (sum < 128 * count)
                 out[static_cast<std::size_t>(ty * (kWidth / 8) + tx / 8)] |=
@@ -221,6 +216,30 @@ std::optional<DisplayPixels> displayPixelsFromBmp(std::span<const uint8_t> file,
         }
     }
     return out;
+}
+
+} // namespace
+
+int luminance(int r, int g, int b) {
+    return (299 * r + 587 * g + 114 * b) / 1000;
+}
+
+std::optional<DisplayPixels> displayPixelsFromBmp(std::span<const uint8_t> file,
+                                                  std::string &error) {
+    Source s;
+    if (!parse(file, s, error))
+        return std::nullopt;
+    return scaleToDisplay(s.width, s.height, [&s](int x, int y) { return s.at(x, y); });
+}
+
+std::optional<DisplayPixels> displayPixelsFromLuminance(std::span<const uint8_t> luma, int width,
+                                                        int height) {
+    if (width < 1 || height < 1 || luma.size() < static_cast<std::size_t>(width) * height)
+        return std::nullopt;
+    return scaleToDisplay(width, height, [&](int x, int y) {
+        return luma[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)];
+    });
 }
 
 std::optional<DisplayPixels> displayPixelsFromFile(const std::string &path, std::string &error) {

@@ -23,6 +23,16 @@ using DisplayPixels = std::vector<uint8_t>;
 std::optional<DisplayPixels> displayPixelsFromBmp(std::span<const uint8_t> file,
                                                   std::string &error);
 
+// The luminance (0 black to 255 white) of a colour, as every conversion to
+// the display weighs it.
+int luminance(int r, int g, int b);
+
+// Scales a picture given as luminance values, row by row from the top, to
+// the display by the same rule as a BMP file. Empty when `luma` is smaller
+// than width x height or a side is not positive.
+std::optional<DisplayPixels> displayPixelsFromLuminance(std::span<const uint8_t> luma, int width,
+                                                        int height);
+
 // Reads the file (at most kMaxFileSize bytes) and does the same.
 std::optional<DisplayPixels> displayPixelsFromFile(const std::string &path, std::string &error);
 

@@ -4,6 +4,14 @@
 #include "FakeTerminalLibrary.h"
 #include "RecordingMessages.h"
 #include "TestFiles.h"
+#include "admin/CardGrid.h"
+#include "admin/ConsoleLanguage.h"
+#include "admin/DisplayImage.h"
+#include "admin/DisplayImageView.h"
+#include "admin/ImageGrid.h"
+#include "admin/LocalTablesPages.h"
+#include "admin/MessagesPage.h"
+#include "admin/ProductsGrid.h"
 #include "app/DeveloperMode.h"
 #include "app/Shortcut.h"
 #include "app/TFPrincipal.h"
@@ -16,16 +24,21 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 using app::TFPrincipal;
 using testing_support::FakeTerminalLibrary;
+using testing_support::readFile;
 using testing_support::RecordingMessages;
 using testing_support::writeFile;
 
@@ -36,7 +49,8 @@ class TestPrincipal : public QObject {
     std::shared_ptr<FakeTerminalLibrary> fake_;
     QStringList shortcuts_;
     bool tray_ = true;
-    QString firstLoadError_; // empty: the first price load succeeds
+    QString firstLoadError_;     // empty: the first price load succeeds
+    bool holdFirstLoad_ = false; // the first load has not ended yet
 
     QString path(const QString &name) const { return dir_.filePath(name); }
 
@@ -56,9 +70,11 @@ class TestPrincipal : public QObject {
         o.trayAvailable = [this] {
             return tray_;
         };
-        o.firstPriceLoad = [this](pricedata::PriceService &) {
+        o.firstPriceLoad = [this](pricedata::PriceService &prices) {
             if (!firstLoadError_.isEmpty())
                 throw util::Error(firstLoadError_);
+            if (!holdFirstLoad_)
+                Q_EMIT prices.loadFinished(QString());
         };
         o.criaAtalho = [this](const QString &target, const QString &folder, int kind,
                               const QString &name) {
@@ -80,6 +96,44 @@ class TestPrincipal : public QObject {
                   "[Outros]\r\nTipoCon=1\r\n[Params]\r\nServer=127.0.0.1\r\n");
     }
 
+    // A system folder of the test's own where the start-up checks pass,
+    // holding the given files beside the program.
+    app::TFPrincipalOptions optionsIn(const QString &folder,
+                                      const QMap<QString, QByteArray> &files = {}) {
+        QDir(path(folder)).removeRecursively();
+        writeSystemFolder(folder);
+        for (auto it = files.begin(); it != files.end(); ++it)
+            writeFile(path(folder + QLatin1Char('/') + it.key()), it.value());
+        auto o = options();
+        o.executablePath = path(folder + QStringLiteral("/servidor-varev"));
+        return o;
+    }
+
+    static QByteArray shipped(const QString &name) {
+        return readFile(qEnvironmentVariable("PS_SOURCE_DIR") + QStringLiteral("/data/") + name);
+    }
+
+    static QMap<QString, QByteArray> languageFiles() {
+        return {{QStringLiteral("lg_eng.ini"), shipped(QStringLiteral("lg_eng.ini"))},
+                {QStringLiteral("lg_port.ini"), shipped(QStringLiteral("lg_port.ini"))}};
+    }
+
+    // Captions of every kind of control the language sets.
+    static QStringList captions(const TFPrincipal &w) {
+        return {w.PageControl1->tabText(1),
+                w.findChild<QPushButton *>(QStringLiteral("BtnProdAdd"))->text(),
+                w.findChild<QPushButton *>(QStringLiteral("BtnImgDel"))->text(),
+                w.LocalTables->LabCurrency->text(),
+                w.Messages->GrpIMsg->title(),
+                w.Language1->title(),
+                w.Portugues1->text(),
+                w.GridProdutos->cellText(0, 0),
+                w.StringGrid2->cellText(0, 1),
+                w.GridImages->cellText(0, 2),
+                w.GridImages->toolTip(),
+                w.stlang.chooseterminal};
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         writeSystemFolder(QStringLiteral("sistema"));
@@ -88,6 +142,7 @@ private Q_SLOTS:
 
     void init() {
         firstLoadError_.clear();
+        holdFirstLoad_ = false;
         fake_ = std::make_shared<FakeTerminalLibrary>();
         shortcuts_.clear();
         tray_ = true;
@@ -319,8 +374,74 @@ private Q_SLOTS:
         TFPrincipal w(options());
         QVERIFY(w.serverStarted());
         QVERIFY(w.Timer2->isActive());
-        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(w.Timer1->isActive());
+        // Shown once the window is up, not inside the start-up sequence.
+        QCOMPARE(messages.shown.size(), 0);
+        QTRY_COMPARE(messages.shown.size(), 1);
         QVERIFY(messages.shown.first().endsWith(QStringLiteral("servidor fora do ar")));
+    }
+
+    // Scans that arrive while the first load runs wait for it, then are
+    // answered (here from a table that stayed closed: one error box).
+    void scansWaitForTheFirstLoad() {
+        RecordingMessages messages;
+        holdFirstLoad_ = true;
+        TFPrincipal w(options());
+        QVERIFY(w.serverStarted());
+        fake_->clearCalls();
+        fake_->queueBarcode(3, "789");
+        QTRY_VERIFY(w.MemoRecv->toPlainText().contains(QStringLiteral("#789")));
+        QTest::qWait(50);
+        QCOMPARE(fake_->calls().filter(QStringLiteral("bSend")), QStringList{});
+        QVERIFY(messages.shown.isEmpty());
+        Q_EMIT w.prices().loadFinished(QStringLiteral("fora do ar"));
+        QTRY_COMPARE(messages.shown.size(), 1);
+    }
+
+    // What the Part leaves unchecked does not end the start: a session-start
+    // entry that cannot be written goes to the log.
+    void startGoesOnWithoutTheSessionStartEntry() {
+        RecordingMessages messages;
+        auto o = options();
+        o.criaAtalho = [](const QString &, const QString &, int, const QString &) -> QString {
+            throw util::Error(QStringLiteral("Não foi possível gravar o arquivo atalho"));
+        };
+        TFPrincipal w(o);
+        QVERIFY(w.serverStarted());
+        QVERIFY(logLines(w).contains(QStringLiteral("Não foi possível gravar o arquivo atalho")));
+    }
+
+    // The library's reason for a failed start reaches the log and the box.
+    void serverStartFailureSaysWhy() {
+        RecordingMessages messages;
+        fake_->startResult = false;
+        fake_->startFailure = QStringLiteral("cannot listen on 0.0.0.0 port 3000: Address in use");
+        TFPrincipal w(options());
+        QCOMPARE(logLines(w).mid(1),
+                 (QStringList{QStringLiteral("Fail starting server."), fake_->startFailure}));
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("Varev Udivur MORV - Servidor: Fail "
+                                                            "starting server.\n") +
+                                             fake_->startFailure});
+    }
+
+    // A library that loads only at Start logs its version as start-up does.
+    void libraryLoadedByStartLogsItsVersion() {
+        RecordingMessages messages;
+        auto o = options();
+        bool available = false;
+        o.loadLibrary = [this, &available]() -> std::shared_ptr<terminal::TerminalLibrary> {
+            if (!available)
+                throw util::Error(QStringLiteral("sem biblioteca"));
+            return fake_;
+        };
+        fake_->version = 0x01020304;
+        TFPrincipal w(o);
+        QVERIFY(w.library() == nullptr);
+        available = true;
+        w.StartClick();
+        QVERIFY(w.serverStarted());
+        QCOMPARE(logLines(w).mid(1), (QStringList{QStringLiteral("DLL Version: 01020304"),
+                                                  QStringLiteral("Server started successfully.")}));
     }
 
     void branchComesFromTheManagementSettings_data() {
@@ -362,6 +483,144 @@ private Q_SLOTS:
         fake_->queueCardCode(7, "123");
         QTRY_VERIFY(w.MemoRecv->toPlainText().contains(QStringLiteral("#bonus?3123")));
         QVERIFY(fake_->calls().contains(QStringLiteral("bSendCardNotFound(7)")));
+    }
+    void settingsAndLanguageAtStart_data() {
+        QTest::addColumn<QByteArray>("tc501");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("portuguese");
+        QTest::addColumn<QString>("productsTab");
+        QTest::addColumn<QString>("serverStarted");
+        QTest::newRow("no settings file") << QByteArray() << true << false << "Products"
+                                          << "Server started successfully.";
+        QTest::newRow("Portuguese")
+            << QByteArray("[GENERAL]\r\nlanguage=lg_port.ini\r\n") << false << true << "Produtos"
+            << "Servidor iniciado com sucesso.";
+        QTest::newRow("another file")
+            << QByteArray("[GENERAL]\r\nlanguage=lg_x.ini\r\n") << false << false << "Xprod"
+            << "Server started successfully.";
+        QTest::newRow("a folder part")
+            << QByteArray("[GENERAL]\r\nlanguage=../sistema/lg_port.ini\r\n") << false << false
+            << "Products"
+            << "Server started successfully.";
+    }
+
+    void settingsAndLanguageAtStart() {
+        QFETCH(QByteArray, tc501);
+        QFETCH(bool, english);
+        QFETCH(bool, portuguese);
+        QFETCH(QString, productsTab);
+        QFETCH(QString, serverStarted);
+        RecordingMessages messages;
+        auto files = languageFiles();
+        files.insert(QStringLiteral("lg_x.ini"), "[TABS]\r\ntabprod=Xprod\r\n");
+        if (!tc501.isEmpty())
+            files.insert(QStringLiteral("tc501.ini"), tc501);
+        TFPrincipal w(optionsIn(QStringLiteral("lang"), files));
+        QCOMPARE(w.English1->isChecked(), english);
+        QCOMPARE(w.Portugues1->isChecked(), portuguese);
+        QCOMPARE(w.PageControl1->tabText(1), productsTab);
+        QCOMPARE(logLines(w).last(), serverStarted);
+        QCOMPARE(w.Messages->EdtLine1->text(), QStringLiteral("Gande Promoção"));
+        QCOMPARE(w.Messages->EdtLine2->text(), QStringLiteral("Não Perca!"));
+        QCOMPARE(w.Messages->EdtTimeEx->text(), QStringLiteral("4"));
+        QCOMPARE(w.LocalTables->EdtCurrency->text(), QStringLiteral("R$"));
+        // The instant image starts blank without a temp.bmp.
+        QCOMPARE(w.IImg->picture().size(), QSize(128, 64));
+        QCOMPARE(admin::displayPixels(w.IImg->picture()), std::vector<uint8_t>(16 * 64, 0));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    void languageMenu() {
+        RecordingMessages messages;
+        TFPrincipal w(optionsIn(QStringLiteral("menu"), languageFiles()));
+        const QStringList english = captions(w);
+        QCOMPARE(english.first(), QStringLiteral("Products"));
+        w.Portugues1->trigger();
+        const QStringList portuguese = captions(w);
+        QCOMPARE(portuguese.first(), QStringLiteral("Produtos"));
+        QCOMPARE(portuguese.last(), QStringLiteral("Escolha um terminal."));
+        QVERIFY(w.Portugues1->isChecked());
+        QVERIFY(!w.English1->isChecked());
+        w.Portugues1->trigger();
+        QCOMPARE(captions(w), portuguese);
+        w.English1->trigger();
+        QCOMPARE(captions(w), english);
+        QVERIFY(w.English1->isChecked());
+        QVERIFY(!w.Portugues1->isChecked());
+    }
+
+    // Without its file Portuguese reads as English, yet is chosen and kept.
+    void missingPortugueseFile() {
+        RecordingMessages messages;
+        TFPrincipal w(optionsIn(QStringLiteral("noport")));
+        const QStringList english = captions(w);
+        w.Portugues1->trigger();
+        QCOMPARE(captions(w), english);
+        QVERIFY(w.Portugues1->isChecked());
+        w.FormClose();
+        QVERIFY(readFile(path(QStringLiteral("noport/tc501.ini")))
+                    .contains("language=lg_port.ini\r\n"));
+    }
+
+    void everyLanguageRowNamesAControl() {
+        RecordingMessages messages;
+        TFPrincipal w(optionsIn(QStringLiteral("rows")));
+        for (const admin::LanguageBinding &b : admin::languageBindings())
+            QVERIFY2(w.findChild<QObject *>(QLatin1String(b.control)), b.control);
+    }
+
+    // Closing writes back what start-up read: a display time that is not a
+    // number keeps the file's and the rest is still written.
+    void closeSavesSettingsAndTheInstantImage() {
+        RecordingMessages messages;
+        QImage black;
+        admin::ClearDisplayImage(black);
+        black.fill(0);
+        TFPrincipal w(
+            optionsIn(QStringLiteral("close"),
+                      {{QStringLiteral("tc501.ini"), "; kept\r\n[MESSAGE]\r\ntimeex=7\r\n"}}));
+        QCOMPARE(w.Messages->EdtTimeEx->text(), QStringLiteral("7"));
+        w.Messages->EdtTimeEx->setText(QStringLiteral("7,5"));
+        w.Messages->EdtIImg->setText(QStringLiteral("/fotos/promo.bmp"));
+        w.IImg->setPicture(black);
+        w.FormClose();
+        const QByteArray ini = readFile(path(QStringLiteral("close/tc501.ini")));
+        QVERIFY(ini.startsWith("; kept\r\n[MESSAGE]\r\ntimeex=7\r\n"));
+        QVERIFY(ini.contains("img0=/fotos/promo.bmp\r\n"));
+        QVERIFY(ini.contains("lastsave="));
+        QCOMPARE(messages.shown, QStringList());
+
+        // The next start shows the saved instant image.
+        auto o = options();
+        o.executablePath = path(QStringLiteral("close/servidor-varev"));
+        TFPrincipal again(o);
+        QCOMPARE(admin::displayPixels(again.IImg->picture()), admin::displayPixels(black));
+        QCOMPARE(again.Messages->EdtIImg->text(), QStringLiteral("/fotos/promo.bmp"));
+    }
+
+    // After failed start-up checks the window holds design-time values:
+    // closing must not write them over the operator's files.
+    void closeAfterFailedChecksWritesNothing() {
+        RecordingMessages messages;
+        writeFile(path(QStringLiteral("failed/tc501.ini")), "[MESSAGE]\r\nline1=mine\r\n");
+        writeFile(path(QStringLiteral("failed/temp.bmp")), "old picture");
+        auto o = options();
+        o.executablePath = path(QStringLiteral("failed/servidor-varev"));
+        TFPrincipal w(o);
+        QVERIFY(!w.serverStarted());
+        w.FormClose();
+        QCOMPARE(readFile(path(QStringLiteral("failed/tc501.ini"))),
+                 QByteArray("[MESSAGE]\r\nline1=mine\r\n"));
+        QCOMPARE(readFile(path(QStringLiteral("failed/temp.bmp"))), QByteArray("old picture"));
+    }
+
+    void savedCardsAreAnsweredFromTheStart() {
+        RecordingMessages messages;
+        TFPrincipal w(optionsIn(QStringLiteral("cards"),
+                                {{QStringLiteral("cardtab.txt"), "555|Jo\xe3o|12 pontos|\r\n"}}));
+        fake_->queueCardCode(7, "555");
+        QTRY_VERIFY(fake_->calls().contains(QStringLiteral("bSendCardBonus(7,5)")));
+        QCOMPARE(fake_->sent().back().text1, QByteArray("Jo\xe3o"));
     }
 };
 

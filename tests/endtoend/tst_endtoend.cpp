@@ -9,9 +9,9 @@
 #include "TestFiles.h"
 #include "TestNetwork.h"
 #include "pricedata/BranchPanel.h"
-#include "pricedata/CardGrid.h"
+#include "admin/CardGrid.h"
 #include "pricedata/PriceService.h"
-#include "pricedata/ProductsGrid.h"
+#include "admin/ProductsGrid.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
 
@@ -24,6 +24,8 @@
 #include <memory>
 
 using namespace pricedata;
+using admin::CardGrid;
+using admin::ProductsGrid;
 using testing_support::FirebirdFixture;
 
 using testing_support::binPath;

@@ -24,8 +24,15 @@ ServerProgram::~ServerProgram() {
 QString ServerProgram::start(int timeoutMs) {
     if (!home_.isValid())
         return QStringLiteral("no private folder: ") + home_.errorString();
-    for (const QString &file : {QStringLiteral("servidor-varev"), QStringLiteral("libsc501ger.so"),
-                                QStringLiteral("termlib.ini")})
+    QStringList files{QStringLiteral("servidor-varev"), QStringLiteral("libsc501ger.so"),
+                      QStringLiteral("termlib.ini"),    QStringLiteral("lg_eng.ini"),
+                      QStringLiteral("lg_port.ini"),    QStringLiteral("upd.bmp")};
+    for (const QString &picture : QDir(QDir(binDir_).filePath(QStringLiteral("images")))
+                                      .entryList({QStringLiteral("*.bmp")}, QDir::Files))
+        files << QStringLiteral("images/") + picture;
+    if (!QDir(folder_).mkpath(QStringLiteral("images")))
+        return QStringLiteral("cannot make ") + folder_ + QStringLiteral("images");
+    for (const QString &file : files)
         if (!QFile::copy(QDir(binDir_).filePath(file), folder_ + file))
             return QStringLiteral("cannot copy ") + file + QStringLiteral(" into ") + folder_;
     QFile program(folder_ + QStringLiteral("GerenciadorMORV.exe"));

@@ -1,8 +1,11 @@
-// Saves pictures of the main window in its two layouts, for the docs:
+// Saves pictures of the main window in its two layouts and of the local
+// tables' tabs in English and Portuguese, for the docs:
 //   main-window-shot <output folder>
 // Run under a real X server (Xvfb) so the window is laid out as on a desktop.
 // The compact layout is shown through a marker file of its own.
 
+#include "admin/ImageGrid.h"
+#include "admin/ProductsGrid.h"
 #include "app/DeveloperMode.h"
 #include "app/TFPrincipal.h"
 #include "dialogs/MessageService.h"
@@ -12,9 +15,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -50,13 +55,63 @@ public:
     }
 };
 
-bool shoot(app::TFPrincipalOptions options, const QString &file) {
+// Opens the window, lets `prepare` set it up, and saves its picture.
+bool shoot(app::TFPrincipalOptions options, const QString &file,
+           const std::function<void(app::TFPrincipal &)> &prepare = {}) {
     app::TFPrincipal window(std::move(options));
+    if (prepare)
+        prepare(window);
     window.show();
     QApplication::processEvents();
     QTimer::singleShot(300, [] { QApplication::exit(); });
     QApplication::exec();
     return window.grab().save(file);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The console's own files of the program folder: the language texts, the
+// sample pictures with their list, a card table and a few products.
+bool installConsoleFiles(const QString &folder) {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    QDir(folder).mkpath(QStringLiteral("images"));
+    for (const QString &name : {QStringLiteral("lg_eng.ini"), QStringLiteral("lg_port.ini")})
+        if (!QFile::copy(bin.filePath(name), QDir(folder).filePath(name)))
+            return false;
+    for (const QString &name : QDir(bin.filePath(QStringLiteral("images"))).entryList(QDir::Files))
+        if (!QFile::copy(bin.filePath(QStringLiteral("images/") + name),
+                         QDir(folder).filePath(QStringLiteral("images/") + name)))
+            return false;
+    return writeFile(QDir(folder).filePath(QStringLiteral("images.txt")),
+                     "oferta.bmp|2|3|\r\ncodigo.bmp|0|5|\r\nbemvindo.bmp|1|3|\r\n") &&
+           writeFile(QDir(folder).filePath(QStringLiteral("cardtab.txt")),
+                     "1001|Maria Souza|120 pontos|\r\n1002|Jo\xe3o da Silva|35 pontos|\r\n"
+                     "2040|Ana Ara\xfajo|8 pontos|\r\n");
+}
+
+std::shared_ptr<const pricedata::PriceTable> sampleProducts() {
+    pricedata::PriceTable::Builder b;
+    b.add(48050000, "Arroz agulhinha 5 kg", "7890001000375", "1-VAREJO");
+    b.add(461500,
+          "Caf\xe9 torrado e mo\xed"
+          "do 500 g",
+          "7890001001853", "1-VAREJO");
+    b.add(89900, "Feij\xe3o carioca 1 kg", "7890001002201", "1-VAREJO");
+    b.add(1234567890, "Geladeira frost free 400 L", "7890001009999", "1-VAREJO");
+    b.add(45000, "P\xe3o de forma integral", "7890001003305", "1-VAREJO");
+    return std::make_shared<const pricedata::PriceTable>(b.finish());
+}
+
+// Shows a tab of the console, with sample products in their grid.
+std::function<void(app::TFPrincipal &)> showTab(QWidget *app::TFPrincipal::*page) {
+    return [page](app::TFPrincipal &w) {
+        w.GridProdutos->PreencheGradeProdutos(sampleProducts());
+        w.PageControl1->setCurrentWidget(w.*page);
+        w.GridImages->setCurrentCell(1, 0);
+    };
 }
 
 } // namespace
@@ -99,7 +154,28 @@ int main(int argc, char *argv[]) {
         return QString();
     };
 
+    if (!installConsoleFiles(scratch.path()))
+        return 1;
     bool ok = shoot(options, out.filePath(QStringLiteral("main-console.png")));
+    ok = shoot(options, out.filePath(QStringLiteral("tab-products-en.png")),
+               showTab(&app::TFPrincipal::TabSheet1)) &&
+         ok;
+    ok = shoot(options, out.filePath(QStringLiteral("tab-card-en.png")),
+               showTab(&app::TFPrincipal::TabSheet5)) &&
+         ok;
+    ok = shoot(options, out.filePath(QStringLiteral("tab-images-en.png")),
+               showTab(&app::TFPrincipal::TabSheet3)) &&
+         ok;
+    // The same console in Portuguese, as the settings file chooses it.
+    if (!writeFile(scratch.filePath(QStringLiteral("tc501.ini")),
+                   "[GENERAL]\r\nlanguage=lg_port.ini\r\n"))
+        return 1;
+    ok = shoot(options, out.filePath(QStringLiteral("main-console-pt.png")),
+               showTab(&app::TFPrincipal::TabSheet3)) &&
+         ok;
+    ok = shoot(options, out.filePath(QStringLiteral("tab-products-pt.png")),
+               showTab(&app::TFPrincipal::TabSheet1)) &&
+         ok;
 
     QFile marker(options.markerPath);
     if (!marker.open(QIODevice::WriteOnly))

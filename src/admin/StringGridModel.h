@@ -11,10 +11,14 @@
 #include <QLocale>
 #include <QString>
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
-namespace pricedata {
+namespace admin {
+
+// The three texts of one grid row.
+using GridRow = std::array<QString, 3>;
 
 class StringGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -33,16 +37,21 @@ public:
     bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
+    // A cell that is not there reads as empty text, and a write to it is
+    // ignored.
     QString text(int row, int column) const;
     void setText(int row, int column, const QString &text);
+
+    // Appends rows of their own in one insertion.
+    void appendRows(std::vector<GridRow> rows);
 
     // Appends one row per table row, in order: bar code, description and the
     // price as "R$ 0.00" in `locale`. The model shares the table, which no
     // one changes. A closed table raises util::Error and appends nothing.
-    void appendTable(std::shared_ptr<const PriceTable> table, const QLocale &locale);
+    void appendTable(std::shared_ptr<const pricedata::PriceTable> table, const QLocale &locale);
 
 private:
-    using Texts = std::array<QString, Columns>;
+    using Texts = GridRow;
     // A row is a table row (>= 0) or one of owned_ (-1 - its index).
     QString tableText(qsizetype tableRow, int column) const;
     Texts tableTexts(qsizetype tableRow) const;
@@ -52,11 +61,12 @@ private:
     qint64 newOwnRow(Texts texts);
 
     bool fixedTitleRow_;
-    std::vector<qint64> rows_;
+    // A deque: deleting a row near either end moves only the rows on that side.
+    std::deque<qint64> rows_;
     std::vector<Texts> owned_;
     std::vector<std::size_t> freeOwned_; // places of removed rows in owned_
-    std::shared_ptr<const PriceTable> table_;
+    std::shared_ptr<const pricedata::PriceTable> table_;
     QLocale locale_;
 };
 
-} // namespace pricedata
+} // namespace admin

@@ -3,10 +3,10 @@
 // read. A fixed title row ("CardCode", "Client", "Bonus") over four empty
 // data rows at every start.
 
-#include "pricedata/StringGrid.h"
+#include "admin/StringGrid.h"
 #include "terminal/CardSource.h"
 
-namespace pricedata {
+namespace admin {
 
 class CardGrid : public StringGrid, public terminal::CardSource {
     Q_OBJECT
@@ -17,4 +17,4 @@ public:
     QString cell(int row, int column) const override { return cellText(row, column); }
 };
 
-} // namespace pricedata
+} // namespace admin

@@ -5,7 +5,7 @@
 #include <QBrush>
 #include <QColor>
 
-namespace pricedata {
+namespace admin {
 
 StringGridModel::StringGridModel(int rows, bool fixedTitleRow, QObject *parent)
     : QAbstractTableModel(parent)
@@ -28,7 +28,7 @@ QString StringGridModel::tableText(qsizetype tableRow, int column) const {
     case 1:
         return table_->description(tableRow);
     default:
-        return formatPriceGrid(table_->price(tableRow), locale_);
+        return pricedata::formatPriceGrid(table_->price(tableRow), locale_);
     }
 }
 
@@ -37,7 +37,9 @@ StringGridModel::Texts StringGridModel::tableTexts(qsizetype tableRow) const {
 }
 
 QString StringGridModel::text(int row, int column) const {
-    const qint64 ref = rows_.at(std::size_t(row));
+    if (row < 0 || row >= rowCount() || column < 0 || column >= Columns)
+        return {};
+    const qint64 ref = rows_[std::size_t(row)];
     if (ref >= 0)
         return tableText(ref, column);
     return owned_[std::size_t(-1 - ref)].at(std::size_t(column));
@@ -63,6 +65,8 @@ qint64 StringGridModel::newOwnRow(Texts texts) {
 }
 
 void StringGridModel::setText(int row, int column, const QString &text) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= Columns)
+        return;
     ownRow(row).at(std::size_t(column)) = text;
     const QModelIndex cell = index(row, column);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
@@ -106,19 +110,32 @@ bool StringGridModel::insertRows(int row, int count, const QModelIndex &parent) 
     return true;
 }
 
+void StringGridModel::appendRows(std::vector<GridRow> rows) {
+    if (rows.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (GridRow &row : rows)
+        rows_.push_back(newOwnRow(std::move(row)));
+    endInsertRows();
+}
+
 bool StringGridModel::removeRows(int row, int count, const QModelIndex &parent) {
     if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
         return false;
     beginRemoveRows({}, row, row + count - 1);
     for (int i = row; i < row + count; ++i)
-        if (const qint64 ref = rows_[std::size_t(i)]; ref < 0)
+        if (const qint64 ref = rows_[std::size_t(i)]; ref < 0) {
+            owned_[std::size_t(-1 - ref)] = {};
             freeOwned_.push_back(std::size_t(-1 - ref));
+        }
     rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
     endRemoveRows();
     return true;
 }
 
-void StringGridModel::appendTable(std::shared_ptr<const PriceTable> table, const QLocale &locale) {
+void StringGridModel::appendTable(std::shared_ptr<const pricedata::PriceTable> table,
+                                  const QLocale &locale) {
     table->requireOpen();
     if (table->size() == 0)
         return;
@@ -130,10 +147,9 @@ void StringGridModel::appendTable(std::shared_ptr<const PriceTable> table, const
     beginInsertRows({}, first, first + int(table->size()) - 1);
     table_ = std::move(table);
     locale_ = locale;
-    rows_.reserve(rows_.size() + std::size_t(table_->size()));
     for (qsizetype r = 0; r < table_->size(); ++r)
         rows_.push_back(r);
     endInsertRows();
 }
 
-} // namespace pricedata
+} // namespace admin

@@ -1,11 +1,15 @@
 #include "CardGrid.h"
 
-namespace pricedata {
+namespace admin {
 
 CardGrid::CardGrid(QWidget *parent)
     : StringGrid({QStringLiteral("CardCode"), QStringLiteral("Client"), QStringLiteral("Bonus")}, 5,
                  true, parent) {
     setObjectName(QStringLiteral("StringGrid2"));
+    // Wide enough to read a card, a client's name and a bonus at once.
+    setColumnWidth(0, 100);
+    setColumnWidth(1, 200);
+    setColumnWidth(2, 100);
 }
 
-} // namespace pricedata
+} // namespace admin

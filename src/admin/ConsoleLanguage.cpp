@@ -1,0 +1,117 @@
+#include "ConsoleLanguage.h"
+
+#include "admin/StringGrid.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <array>
+
+namespace admin {
+
+namespace {
+
+using T = LanguageTarget;
+
+constexpr std::array Bindings{
+    LanguageBinding{"TABS", "tabrecv", T::TabCaption, "TabSheet4"},
+    LanguageBinding{"TABS", "tabprod", T::TabCaption, "TabSheet1"},
+    LanguageBinding{"TABS", "tabmsg", T::TabCaption, "TabSheet2"},
+    LanguageBinding{"TABS", "tabcard", T::TabCaption, "TabSheet5"},
+    LanguageBinding{"TABS", "tabconfig", T::TabCaption, "TabSheet6"},
+    LanguageBinding{"MENU", "language", T::Caption, "Language1"},
+    LanguageBinding{"MENU", "language1", T::Caption, "Portugues1"},
+    LanguageBinding{"MENU", "language2", T::Caption, "English1"},
+    LanguageBinding{"DEFAULT", "pdradd", T::Caption, "BtnProdAdd"},
+    LanguageBinding{"DEFAULT", "pdradd", T::Caption, "BtnCardAdd"},
+    LanguageBinding{"DEFAULT", "pdradd", T::Caption, "BtnImgAdd"},
+    LanguageBinding{"DEFAULT", "pdrdel", T::Caption, "BtnProdDel"},
+    LanguageBinding{"DEFAULT", "pdrdel", T::Caption, "BtnCardDel"},
+    LanguageBinding{"DEFAULT", "pdrdel", T::Caption, "BtnImgDel"},
+    LanguageBinding{"DEFAULT", "pdrreload", T::Caption, "BtnProdRel"},
+    LanguageBinding{"DEFAULT", "pdrreload", T::Caption, "BtnCardRel"},
+    LanguageBinding{"DEFAULT", "pdrreload", T::Caption, "BtnImgRel"},
+    LanguageBinding{"DEFAULT", "pdrsave", T::Caption, "BtnProdSave"},
+    LanguageBinding{"DEFAULT", "pdrsave", T::Caption, "BtnCardSave"},
+    LanguageBinding{"DEFAULT", "pdrsave", T::Caption, "BtnImgSave"},
+    LanguageBinding{"PRODUCTS", "tabbarcode", T::GridTitle, "GridProdutos", 0},
+    LanguageBinding{"PRODUCTS", "tabproduct", T::GridTitle, "GridProdutos", 1},
+    LanguageBinding{"PRODUCTS", "tabprice", T::GridTitle, "GridProdutos", 2},
+    LanguageBinding{"PRODUCTS", "labcurrency", T::Caption, "LabCurrency"},
+    LanguageBinding{"CARD", "tabcardcode", T::GridTitle, "StringGrid2", 0},
+    LanguageBinding{"CARD", "tabclient", T::GridTitle, "StringGrid2", 1},
+    LanguageBinding{"CARD", "tabbonus", T::GridTitle, "StringGrid2", 2},
+    LanguageBinding{"CONFIG", "grpimsg", T::Caption, "GrpIMsg"},
+    LanguageBinding{"MESSAGES", "labline1", T::Caption, "LabLine1"},
+    LanguageBinding{"MESSAGES", "labline2", T::Caption, "LabLine2"},
+    LanguageBinding{"MESSAGES", "labtimeex", T::Caption, "LabTimeEx"},
+    LanguageBinding{"MESSAGES", "grpiimg", T::Caption, "GrpIImg"},
+    LanguageBinding{"IMAGES", "tabimgfilename", T::GridTitle, "GridImages", 0},
+    LanguageBinding{"IMAGES", "tabimgloop", T::GridTitle, "GridImages", 1},
+    LanguageBinding{"IMAGES", "tabimgpause", T::GridTitle, "GridImages", 2},
+    LanguageBinding{"HINT", "dlbclickimage", T::Hint, "EdtIImg"},
+    LanguageBinding{"HINT", "dlbclickimage", T::Hint, "GridImages"},
+    LanguageBinding{"HINT", "dlbclickimage", T::Hint, "Image1"},
+};
+
+void setCaption(QObject *control, const QString &text) {
+    if (auto *b = qobject_cast<QAbstractButton *>(control))
+        b->setText(text);
+    else if (auto *l = qobject_cast<QLabel *>(control))
+        l->setText(text);
+    else if (auto *g = qobject_cast<QGroupBox *>(control))
+        g->setTitle(text);
+    else if (auto *m = qobject_cast<QMenu *>(control))
+        m->setTitle(text);
+    else if (auto *a = qobject_cast<QAction *>(control))
+        a->setText(text);
+}
+
+void setTabCaption(QObject *page, const QString &text) {
+    auto *widget = qobject_cast<QWidget *>(page);
+    for (QObject *up = page ? page->parent() : nullptr; widget && up; up = up->parent()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
+            if (const int index = tabs->indexOf(widget); index >= 0)
+                tabs->setTabText(index, text);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::span<const LanguageBinding> languageBindings() {
+    return Bindings;
+}
+
+void applyLanguage(QObject *window, const LanguageTexts &texts) {
+    for (const LanguageBinding &b : Bindings) {
+        QObject *control = window->findChild<QObject *>(QLatin1String(b.control));
+        if (!control && window->objectName() == QLatin1String(b.control))
+            control = window;
+        if (!control)
+            continue;
+        const QString text = texts.text(QLatin1StringView(b.section), QLatin1StringView(b.key));
+        switch (b.target) {
+        case T::Caption:
+            setCaption(control, text);
+            break;
+        case T::TabCaption:
+            setTabCaption(control, text);
+            break;
+        case T::GridTitle:
+            if (auto *grid = qobject_cast<StringGrid *>(control))
+                grid->setCellText(0, b.index, text);
+            break;
+        case T::Hint:
+            if (auto *widget = qobject_cast<QWidget *>(control))
+                widget->setToolTip(text);
+            break;
+        }
+    }
+}
+
+} // namespace admin

@@ -1,0 +1,39 @@
+#include "ImageGrid.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+
+namespace admin {
+
+ImageGrid::ImageGrid(QWidget *parent)
+    : StringGrid({QStringLiteral("Filename"), QStringLiteral("Loop"), QStringLiteral("Pause")}, 1,
+                 false, parent) {
+    setObjectName(QStringLiteral("GridImages"));
+    // Wide enough to read a picture's name, its loop and its pause at once.
+    setColumnWidth(0, 160);
+    setColumnWidth(1, 60);
+    setColumnWidth(2, 60);
+}
+
+bool ImageGrid::viewportEvent(QEvent *event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (rowAt(help->pos().y()) > ImageSlots) {
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("Rows after %1 are kept but never sent: a terminal "
+                                              "holds %1 pictures.")
+                                   .arg(ImageSlots),
+                               viewport());
+            return true;
+        }
+    }
+    return StringGrid::viewportEvent(event);
+}
+
+bool ImageGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
+    if (trigger == DoubleClicked && index.column() == 0)
+        return false;
+    return StringGrid::edit(index, trigger, event);
+}
+
+} // namespace admin
