@@ -1,0 +1,59 @@
+#include "DatedFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace util {
+
+namespace {
+
+const QString DayFormat = QStringLiteral("yyyy-MM-dd");
+
+} // namespace
+
+QString datedFileName(const QString &prefix, QDate day, const QString &suffix) {
+    return prefix + day.toString(DayFormat) + suffix;
+}
+
+QDate dayOfFileName(const QString &name, const QString &prefix, const QString &suffix) {
+    // Exactly ten characters of day between the two: no more, no fewer.
+    if (name.size() != prefix.size() + 10 + suffix.size() || !name.startsWith(prefix) ||
+        !name.endsWith(suffix))
+        return {};
+    const QString day = name.mid(prefix.size(), 10);
+    if (!std::all_of(day.cbegin(), day.cend(), [](QChar c) {
+            return c == QLatin1Char('-') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        }))
+        return {};
+    return QDate::fromString(day, DayFormat);
+}
+
+int pruneDatedFiles(const QString &folder, const QString &prefix, const QString &suffix, int keep,
+                    QDate today) {
+    const QDir dir(folder);
+    std::vector<std::pair<QDate, QString>> files;
+    bool todayListed = false;
+    for (const QString &name : dir.entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files)) {
+        const QDate day = dayOfFileName(name, prefix, suffix);
+        if (!day.isValid())
+            continue;
+        todayListed = todayListed || day == today;
+        files.emplace_back(day, name);
+    }
+    if (!todayListed && today.isValid())
+        files.emplace_back(today, QString());
+    if (qsizetype(files.size()) <= keep)
+        return 0;
+    std::sort(files.begin(), files.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    int deleted = 0;
+    for (std::size_t i = std::size_t(std::max(keep, 0)); i < files.size(); ++i)
+        if (!files[i].second.isEmpty() && QFile::remove(dir.filePath(files[i].second)))
+            ++deleted;
+    return deleted;
+}
+
+} // namespace util
