@@ -111,8 +111,8 @@ private:
 };
 
 // Writes the day's CSV of the report as logs/naoencontrados-AAAA-MM-DD.csv
-// (whole or not at all; util::Error on failure) and deletes such CSVs beyond
-// the newest `daysKept`. Returns the file's path.
+// (whole or not at all; util::Error on failure) and deletes such CSVs of
+// days before the last `daysKept`. Returns the file's path.
 QString writeDailyNotFoundCsv(const NotFoundReport &report, const QString &logsFolder, QDate day,
                               int daysKept = 30);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The server's own log: one UTF-8 file a day in logs/ beside the program
-// (servidor-AAAA-MM-DD.log), the newest 30 kept, written by a thread of its
-// own so that a caller never waits for the disk.
+// (servidor-AAAA-MM-DD.log), those of the last 30 days kept, written by a
+// thread of its own so that a caller never waits for the disk.
 
 #include <QByteArray>
 #include <QDate>
@@ -36,7 +36,7 @@ struct DailyLogOptions {
     std::unique_ptr<LogFileWriter> writer;
     // Lines waiting for the writer; beyond them lines are dropped and counted.
     int queueLines = 65536;
-    // Day files kept, today's among them.
+    // Days whose files are kept, today among them.
     int daysKept = 30;
     // How long written lines may wait before they go to the file.
     std::chrono::milliseconds flushInterval{100};
@@ -62,7 +62,7 @@ public:
     };
 
     // Starts the writer thread; folder is made when the first line is
-    // written. Files of days beyond the newest `daysKept` are deleted at start
+    // written. Files of days before the last `daysKept` are deleted at start
     // and at each day change.
     explicit DailyLog(const QString &folder, DailyLogOptions options = {});
     // Writes what is queued and stops, waiting at most `stopWait`.

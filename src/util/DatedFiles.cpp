@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace util {
 
@@ -34,25 +32,13 @@ QDate dayOfFileName(const QString &name, const QString &prefix, const QString &s
 int pruneDatedFiles(const QString &folder, const QString &prefix, const QString &suffix, int keep,
                     QDate today) {
     const QDir dir(folder);
-    std::vector<std::pair<QDate, QString>> files;
-    bool todayListed = false;
+    const QDate oldestKept = today.addDays(1 - qint64(std::max(keep, 1)));
+    int deleted = 0;
     for (const QString &name : dir.entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files)) {
         const QDate day = dayOfFileName(name, prefix, suffix);
-        if (!day.isValid())
-            continue;
-        todayListed = todayListed || day == today;
-        files.emplace_back(day, name);
-    }
-    if (!todayListed && today.isValid())
-        files.emplace_back(today, QString());
-    if (qsizetype(files.size()) <= keep)
-        return 0;
-    std::sort(files.begin(), files.end(),
-              [](const auto &a, const auto &b) { return a.first > b.first; });
-    int deleted = 0;
-    for (std::size_t i = std::size_t(std::max(keep, 0)); i < files.size(); ++i)
-        if (!files[i].second.isEmpty() && QFile::remove(dir.filePath(files[i].second)))
+        if (day.isValid() && day < oldestKept && QFile::remove(dir.filePath(name)))
             ++deleted;
+    }
     return deleted;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Files named by their day (prefix, AAAA-MM-DD, suffix) in one folder, of
-// which only the newest few are kept: the daily log and the daily not-found
-// report under logs/.
+// which only those of the last few days are kept: the daily log and the
+// daily not-found report under logs/.
 
 #include <QDate>
 #include <QString>
@@ -16,9 +16,10 @@ QString datedFileName(const QString &prefix, QDate day, const QString &suffix);
 QDate dayOfFileName(const QString &name, const QString &prefix, const QString &suffix);
 
 // Deletes the files of `folder` named by their day with this prefix and
-// suffix, beyond the `keep` newest days, counting `today` among them whether
-// or not its file exists yet. Every other file is left alone; a file that
-// cannot be deleted stays until the next call. Returns how many were deleted.
+// suffix whose day is `keep` or more days before `today`, so that the last
+// `keep` days, today's among them, are kept. Every other file is left alone;
+// a file that cannot be deleted stays until the next call. Returns how many
+// were deleted.
 int pruneDatedFiles(const QString &folder, const QString &prefix, const QString &suffix, int keep,
                     QDate today);
 

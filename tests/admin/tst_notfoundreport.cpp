@@ -223,7 +223,7 @@ private Q_SLOTS:
                                       "descartados;12\r\n",
                                       "\r\n",
                                       "lixo\r\n",
-                                      QByteArray("\x00\xff\xfe;;;;\r\n", 10),
+                                      QByteArray("\x00\xff\xfe;;;;\r\n", 9),
                                       "3;" + t1 + ";" + t2 + ";7;111\r\n",
                                       "0;" + t1 + ";" + t2 + ";7;zero\r\n",
                                       "-2;" + t1 + ";" + t2 + ";7;negativo\r\n",

@@ -173,8 +173,9 @@ private Q_SLOTS:
         for (int back = 1; back <= 29; ++back)
             QVERIFY2(QFile::exists(f.fileOf(today.addDays(-back))),
                      qPrintable(QString::number(back)));
+        log->write(QStringLiteral("hoje"));
 
-        // At the day change, with no line written.
+        // At the day change, with no line written since.
         f.now->store(msAt(today.addDays(1), QTime(0, 0, 5)));
         QTRY_VERIFY(!QFile::exists(f.fileOf(today.addDays(-29))));
         log->write(QStringLiteral("amanhã"));
@@ -238,9 +239,11 @@ private Q_SLOTS:
         QCOMPARE(log->droppedLines(), 250);
 
         f.disk->release();
+        const QString file = f.fileOf(QDate(2026, 12, 13));
+        QTRY_VERIFY(readFile(file).contains("250 linhas perdidas"));
         log->write(QStringLiteral("depois"));
         log.reset();
-        const QList<QByteArray> lines = readFile(f.fileOf(QDate(2026, 12, 13))).split('\n');
+        const QList<QByteArray> lines = readFile(file).split('\n');
         QCOMPARE(lines.size(), 1 + 100 + 1 + 1 + 1);
         QCOMPARE(lines[0], QByteArray("09:30:00.000 primeira"));
         QCOMPARE(lines[100], QByteArray("09:30:00.000 linha 99"));
