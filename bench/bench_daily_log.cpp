@@ -2,6 +2,7 @@
 // 1,000 lines a second and in a burst of 100,000, beside the same loop that
 // composes the line and does not log it.
 
+#include "MachinePauses.h"
 #include "app/DailyLog.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@ namespace {
 
 struct Figures {
     double p50, p99, max;
+    std::size_t over100us;
 };
 
 Figures figuresOf(std::vector<double> ns) {
@@ -29,7 +31,8 @@ Figures figuresOf(std::vector<double> ns) {
     const auto at = [&](double q) {
         return ns[std::min(ns.size() - 1, std::size_t(q * double(ns.size())))];
     };
-    return {at(0.50) / 1000, at(0.99) / 1000, ns.back() / 1000};
+    const auto over = std::size_t(ns.end() - std::upper_bound(ns.begin(), ns.end(), 100000.0));
+    return {at(0.50) / 1000, at(0.99) / 1000, ns.back() / 1000, over};
 }
 
 QString lineOf(int i) {
@@ -58,10 +61,9 @@ std::vector<double> timeLoop(int count, std::chrono::microseconds gap, Take take
 }
 
 void print(const char *what, const Figures &with, const Figures &without) {
-    std::printf("%-34s with log p50 %6.2f us  p99 %6.2f us  max %8.1f us\n", what, with.p50,
-                with.p99, with.max);
-    std::printf("%-34s no log   p50 %6.2f us  p99 %6.2f us  max %8.1f us\n", "", without.p50,
-                without.p99, without.max);
+    const char *format = "%-28s %-8s p50 %6.2f us  p99 %6.2f us  max %8.1f us  over 0.1 ms: %zu\n";
+    std::printf(format, what, "with log", with.p50, with.p99, with.max, with.over100us);
+    std::printf(format, "", "no log", without.p50, without.p99, without.max, without.over100us);
 }
 
 } // namespace
@@ -79,6 +81,10 @@ int main(int argc, char **argv) {
     };
 
     std::printf("daily log: %d lines at 1,000 a second, then a burst of %d\n", paced, burst);
+    // Calls held up by the machine rather than by the log show in both loops
+    // alike; the pauses of the machine itself are given beside them.
+    bench::MachinePauses pauses;
+    pauses.start();
     std::vector<double> pacedWith, burstWith;
     qint64 dropped = 0;
     double closeMs = 0;
@@ -97,6 +103,7 @@ int main(int argc, char **argv) {
     const auto pacedWithout = timeLoop(paced, std::chrono::microseconds(1000), noLog);
     const auto burstWithout = timeLoop(burst, std::chrono::microseconds(0), noLog);
 
+    pauses.stop();
     print("1,000 a second, per line:", figuresOf(pacedWith), figuresOf(pacedWithout));
     print("burst of 100,000, per line:", figuresOf(burstWith), figuresOf(burstWithout));
     qint64 bytes = 0;
@@ -104,5 +111,7 @@ int main(int argc, char **argv) {
         bytes += file.size();
     std::printf("lines dropped (queue full): %lld; bytes written: %lld; close: %.1f ms\n",
                 static_cast<long long>(dropped), static_cast<long long>(bytes), closeMs);
+    std::printf("machine pauses (%s): %s\n", pauses.realTime() ? "real-time watchers" : "watchers",
+                pauses.summary().c_str());
     return sink == 0;
 }
