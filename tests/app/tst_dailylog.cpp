@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -221,6 +222,30 @@ private Q_SLOTS:
         QVERIFY(lines[3].startsWith("09:30:00.000 [registro] a grava\xc3\xa7\xc3\xa3o voltou"));
         QCOMPARE(lines[4], QByteArray("09:30:00.000 quatro"));
         QCOMPARE(lines[5], QByteArray());
+    }
+
+    void fullDiskOfTheRealFiles() {
+        if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+            QSKIP("no /dev/full here");
+        Fixture f;
+        const QString file = f.fileOf(QDate(2026, 12, 13));
+        QVERIFY(QDir().mkpath(f.folder()));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), file));
+        auto log = f.makeLog();
+        QSignalSpy failed(log.get(), &DailyLog::writeFailed);
+        QSignalSpy recovered(log.get(), &DailyLog::writeRecovered);
+        log->write(QStringLiteral("um"));
+        QTRY_COMPARE(failed.size(), 1);
+        QVERIFY(failed.first().first().toString().contains(QDir::toNativeSeparators(f.folder())));
+
+        QVERIFY(QFile::remove(file));
+        QTRY_COMPARE(recovered.size(), 1);
+        log.reset();
+        QCOMPARE(failed.size(), 1);
+        const QByteArray bytes = readFile(file);
+        QVERIFY2(
+            bytes.startsWith("09:30:00.000 um\n09:30:00.000 [registro] a grava\xc3\xa7\xc3\xa3o"),
+            bytes.constData());
     }
 
     void callerNeverWaitsForAStuckWriter() {
