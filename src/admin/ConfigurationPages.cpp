@@ -70,12 +70,16 @@ QGridLayout *rows(QGroupBox *group, std::initializer_list<std::pair<QLabel *, QW
     return grid;
 }
 
-// One row under a group's boxes: the terminal its values belong to, then its
-// buttons, each followed by its lamp.
-QHBoxLayout *buttonRow(QLabel *source,
+// The lines under a group's boxes: the terminal its values belong to, then
+// its buttons on the right, each followed by its lamp.
+QVBoxLayout *buttonRow(QLabel *source,
                        std::initializer_list<std::pair<QPushButton *, QWidget *>> buttons) {
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(source);
     auto *row = new QHBoxLayout;
-    row->addWidget(source, 1);
+    lines->addLayout(row);
+    row->addStretch(1);
     for (const auto &[b, lamp] : buttons) {
         row->addWidget(b);
         if (lamp) {
@@ -85,7 +89,7 @@ QHBoxLayout *buttonRow(QLabel *source,
             row->addSpacing(terminal::StatusLamp::Diameter + row->spacing());
         }
     }
-    return row;
+    return lines;
 }
 
 } // namespace

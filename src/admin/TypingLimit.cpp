@@ -25,6 +25,7 @@ void TypingLimit::showWhole(QLineEdit *box, const QString &text) {
     if (auto *limit = qobject_cast<TypingLimit *>(const_cast<QValidator *>(box->validator())))
         limit->shown_ = text.size();
     box->setText(text);
+    box->setCursorPosition(0);
 }
 
 QValidator::State TypingLimit::validate(QString &input, int &) const {

@@ -19,7 +19,8 @@ public:
 
     // The limit of a box, or 0 when it has none.
     static int of(const QLineEdit *box);
-    // Puts a text the program chose into a box, whole whatever its limit.
+    // Puts a text the program chose into a box, whole whatever its limit,
+    // and shows it from its start.
     static void showWhole(QLineEdit *box, const QString &text);
 
     State validate(QString &input, int &position) const override;
