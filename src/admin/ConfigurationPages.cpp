@@ -72,8 +72,8 @@ QGridLayout *rows(QGroupBox *group, std::initializer_list<std::pair<QLabel *, QW
 
 // The lines under a group's boxes: the terminal its values belong to, then
 // its buttons on the right, each followed by its lamp.
-QVBoxLayout *buttonRow(QLabel *source,
-                       std::initializer_list<std::pair<QPushButton *, QWidget *>> buttons) {
+QVBoxLayout *groupFooter(QLabel *source,
+                         std::initializer_list<std::pair<QPushButton *, QWidget *>> buttons) {
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
     lines->addWidget(source);
@@ -159,8 +159,8 @@ void ConfigurationPages::buildEthernet(QWidget *page) {
     grid->setAlignment(Edit21, Qt::AlignLeft);
     sourceLabels_[static_cast<int>(Group::Ethernet)] = named(new QLabel(g), "ethernetSource");
     grid->addLayout(
-        buttonRow(sourceLabel(Group::Ethernet),
-                  {{BtnGetCfg, setup_.shapes[LampConfigGet - 1]}, {BtnSendCfg, nullptr}}),
+        groupFooter(sourceLabel(Group::Ethernet),
+                    {{BtnGetCfg, setup_.shapes[LampConfigGet - 1]}, {BtnSendCfg, nullptr}}),
         grid->rowCount(), 0, 1, 2);
 }
 
@@ -188,9 +188,9 @@ void ConfigurationPages::buildUpdate(QWidget *page) {
                                  {LabUsr, Edit14},
                                  {LabPass, Edit15}});
     sourceLabels_[static_cast<int>(Group::Update)] = named(new QLabel(g), "updateSource");
-    grid->addLayout(buttonRow(sourceLabel(Group::Update),
-                              {{BtnGetUpdConfig, setup_.shapes[LampUpdConfigGet - 1]},
-                               {BtnSendUpdConfig, setup_.shapes[LampUpdConfigSend - 1]}}),
+    grid->addLayout(groupFooter(sourceLabel(Group::Update),
+                                {{BtnGetUpdConfig, setup_.shapes[LampUpdConfigGet - 1]},
+                                 {BtnSendUpdConfig, setup_.shapes[LampUpdConfigSend - 1]}}),
                     grid->rowCount(), 0, 1, 2);
 }
 
@@ -206,9 +206,9 @@ void ConfigurationPages::buildExtras(QWidget *page) {
     layout->addWidget(CBdynamicip);
     layout->addWidget(CBfindserver);
     sourceLabels_[static_cast<int>(Group::Extras)] = named(new QLabel(g), "extrasSource");
-    layout->addLayout(
-        buttonRow(sourceLabel(Group::Extras), {{BtnGetParam, setup_.shapes[LampParamGet - 1]},
-                                               {BtnSendParam, setup_.shapes[LampParamSend - 1]}}));
+    layout->addLayout(groupFooter(sourceLabel(Group::Extras),
+                                  {{BtnGetParam, setup_.shapes[LampParamGet - 1]},
+                                   {BtnSendParam, setup_.shapes[LampParamSend - 1]}}));
 }
 
 void ConfigurationPages::buildWiFi(QWidget *page) {
@@ -256,10 +256,10 @@ void ConfigurationPages::buildWiFi(QWidget *page) {
     grid->addWidget(EDwepkey, 5, 1);
     grid->setColumnStretch(1, 1);
     sourceLabels_[static_cast<int>(Group::WiFi)] = named(new QLabel(g), "wifiSource");
-    grid->addLayout(
-        buttonRow(sourceLabel(Group::WiFi), {{BtnGetWlanConfig, setup_.shapes[LampWlanGet - 1]},
-                                             {BtnSendWlanConfig, setup_.shapes[LampWlanSend - 1]}}),
-        6, 0, 1, 2);
+    grid->addLayout(groupFooter(sourceLabel(Group::WiFi),
+                                {{BtnGetWlanConfig, setup_.shapes[LampWlanGet - 1]},
+                                 {BtnSendWlanConfig, setup_.shapes[LampWlanSend - 1]}}),
+                    6, 0, 1, 2);
     g->setMinimumWidth(320);
 }
 
@@ -293,7 +293,7 @@ void ConfigurationPages::buildMAC(QWidget *page) {
     grid->setColumnStretch(3, 1);
     sourceLabels_[static_cast<int>(Group::MAC)] = named(new QLabel(g), "macSource");
     grid->addLayout(
-        buttonRow(sourceLabel(Group::MAC), {{BtnGetMAC, setup_.shapes[LampMacGet - 1]}}), 2, 0, 1,
+        groupFooter(sourceLabel(Group::MAC), {{BtnGetMAC, setup_.shapes[LampMacGet - 1]}}), 2, 0, 1,
         4);
 }
 
