@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QListWidget;
@@ -59,8 +61,12 @@ struct TFPrincipalOptions {
     std::function<bool()> trayAvailable;
     // Makes the start-with-the-session shortcut (CriaAtalho).
     std::function<QString(const QString &, const QString &, int, const QString &)> criaAtalho;
-    // Start-up's first price load; raises util::Error when it fails.
+    // Starts start-up's first price load, whose end the service signals
+    // (loadFinished); raises util::Error when it cannot even start.
     std::function<void(pricedata::PriceService &)> firstPriceLoad;
+    // Puts the program's own termination-signal handlers back in place; run
+    // after database work (the database client installs its own). May be empty.
+    std::function<void()> guardSignals;
     // The picture-open dialog: the chosen file, or empty when cancelled.
     std::function<QString(const QString &initialDir, const QString &filter)> choosePicture;
 
@@ -154,6 +160,12 @@ public:
     // Decides whether a close request ends the program.
     bool FormCloseQuery();
     void FormClose();
+    // The saves of a close (settings and the instant image), also made when
+    // the desktop session ends.
+    void saveCloseTimeFiles();
+    // A termination signal (a service manager, the system going down): the
+    // close without its question, then the end of the program.
+    void closeOnSignal(int signal);
 
 Q_SIGNALS:
     // The terminal library's server started (at start-up or from Start).
@@ -181,6 +193,13 @@ private:
     void startServer();
     void buildLanguageMenu();
     void restoreInstantImage();
+    void initializeLibrary();
+    void priceLoadFinished(const QString &error);
+    // Start-up steps report their errors once the window is up, so no box
+    // holds the start back.
+    void startupStep(const std::function<void()> &step);
+    void reportLater(const QString &text);
+    void saveCloseTimeFiles(const std::function<void(const QString &)> &report);
 
     TFPrincipalOptions options_;
     std::unique_ptr<pricedata::PriceService> prices_;
@@ -193,6 +212,11 @@ private:
     bool serverStarted_ = false;
     // Start-up read the settings, so closing may write them back.
     bool settingsLoaded_ = false;
+    bool productsFilled_ = false;
+    // Scans that arrived before the first price load ended.
+    static constexpr std::size_t MaxWaitingScans = 10000;
+    bool firstLoadPending_ = false;
+    std::vector<std::pair<int32_t, QString>> waitingScans_;
 };
 
 } // namespace app

@@ -59,6 +59,9 @@ public:
 
     // Asks the server to end the statement running on this attachment, if any.
     void cancel();
+    // For a connection that is going away: ends the running statement at its
+    // next row, and every later one at once, whatever phase it is in.
+    void abort();
 
     bool isAttached() const;
     // Detaches (politely, when the server still answers).

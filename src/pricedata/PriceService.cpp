@@ -48,7 +48,7 @@ PriceService::PriceService(QObject *parent)
 PriceService::~PriceService() {
     timer_.stop();
     if (current_)
-        current_->connection->cancel();
+        current_->connection->abort();
     worker_.waitForDone();
 }
 

@@ -58,9 +58,9 @@ public:
     // load; empty before it.
     QString LabelTabPrecos() const { return label_; }
 
-    // Whether DIVERSOS has a row for `filial`, which is bound as a parameter.
-    // Runs on the calling thread; a database error (a branch that is not a
-    // number, a lost server) raises util::Error.
+    // Whether DIVERSOS has a row for `filial`, which is bound as a parameter;
+    // never for a branch that is not a 32-bit number. Runs on the calling
+    // thread; a database error (a lost server) raises util::Error.
     bool branchExists(const QString &filial) override;
 
     TFormaConexao connectionKind() const override { return VCon.FTipoCon; }

@@ -52,7 +52,8 @@ class TestPrincipal : public QObject {
     std::shared_ptr<FakeTerminalLibrary> fake_;
     QStringList shortcuts_;
     bool tray_ = true;
-    QString firstLoadError_; // empty: the first price load succeeds
+    QString firstLoadError_;     // empty: the first price load succeeds
+    bool holdFirstLoad_ = false; // the first load has not ended yet
 
     QString path(const QString &name) const { return dir_.filePath(name); }
 
@@ -72,9 +73,11 @@ class TestPrincipal : public QObject {
         o.trayAvailable = [this] {
             return tray_;
         };
-        o.firstPriceLoad = [this](pricedata::PriceService &) {
+        o.firstPriceLoad = [this](pricedata::PriceService &prices) {
             if (!firstLoadError_.isEmpty())
                 throw util::Error(firstLoadError_);
+            if (!holdFirstLoad_)
+                Q_EMIT prices.loadFinished(QString());
         };
         o.criaAtalho = [this](const QString &target, const QString &folder, int kind,
                               const QString &name) {
@@ -142,6 +145,7 @@ private Q_SLOTS:
 
     void init() {
         firstLoadError_.clear();
+        holdFirstLoad_ = false;
         fake_ = std::make_shared<FakeTerminalLibrary>();
         shortcuts_.clear();
         tray_ = true;
@@ -373,8 +377,74 @@ private Q_SLOTS:
         TFPrincipal w(options());
         QVERIFY(w.serverStarted());
         QVERIFY(w.Timer2->isActive());
-        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(w.Timer1->isActive());
+        // Shown once the window is up, not inside the start-up sequence.
+        QCOMPARE(messages.shown.size(), 0);
+        QTRY_COMPARE(messages.shown.size(), 1);
         QVERIFY(messages.shown.first().endsWith(QStringLiteral("servidor fora do ar")));
+    }
+
+    // Scans that arrive while the first load runs wait for it, then are
+    // answered (here from a table that stayed closed: one error box).
+    void scansWaitForTheFirstLoad() {
+        RecordingMessages messages;
+        holdFirstLoad_ = true;
+        TFPrincipal w(options());
+        QVERIFY(w.serverStarted());
+        fake_->clearCalls();
+        fake_->queueBarcode(3, "789");
+        QTRY_VERIFY(w.MemoRecv->toPlainText().contains(QStringLiteral("#789")));
+        QTest::qWait(50);
+        QCOMPARE(fake_->calls().filter(QStringLiteral("bSend")), QStringList{});
+        QVERIFY(messages.shown.isEmpty());
+        Q_EMIT w.prices().loadFinished(QStringLiteral("fora do ar"));
+        QTRY_COMPARE(messages.shown.size(), 1);
+    }
+
+    // What the Part leaves unchecked does not end the start: a session-start
+    // entry that cannot be written goes to the log.
+    void startGoesOnWithoutTheSessionStartEntry() {
+        RecordingMessages messages;
+        auto o = options();
+        o.criaAtalho = [](const QString &, const QString &, int, const QString &) -> QString {
+            throw util::Error(QStringLiteral("Não foi possível gravar o arquivo atalho"));
+        };
+        TFPrincipal w(o);
+        QVERIFY(w.serverStarted());
+        QVERIFY(logLines(w).contains(QStringLiteral("Não foi possível gravar o arquivo atalho")));
+    }
+
+    // The library's reason for a failed start reaches the log and the box.
+    void serverStartFailureSaysWhy() {
+        RecordingMessages messages;
+        fake_->startResult = false;
+        fake_->startFailure = QStringLiteral("cannot listen on 0.0.0.0 port 3000: Address in use");
+        TFPrincipal w(options());
+        QCOMPARE(logLines(w).mid(1),
+                 (QStringList{QStringLiteral("Fail starting server."), fake_->startFailure}));
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("Varev Udivur MORV - Servidor: Fail "
+                                                            "starting server.\n") +
+                                             fake_->startFailure});
+    }
+
+    // A library that loads only at Start logs its version as start-up does.
+    void libraryLoadedByStartLogsItsVersion() {
+        RecordingMessages messages;
+        auto o = options();
+        bool available = false;
+        o.loadLibrary = [this, &available]() -> std::shared_ptr<terminal::TerminalLibrary> {
+            if (!available)
+                throw util::Error(QStringLiteral("sem biblioteca"));
+            return fake_;
+        };
+        fake_->version = 0x01020304;
+        TFPrincipal w(o);
+        QVERIFY(w.library() == nullptr);
+        available = true;
+        w.StartClick();
+        QVERIFY(w.serverStarted());
+        QCOMPARE(logLines(w).mid(1), (QStringList{QStringLiteral("DLL Version: 01020304"),
+                                                  QStringLiteral("Server started successfully.")}));
     }
 
     void branchComesFromTheManagementSettings_data() {

@@ -100,6 +100,11 @@ bool FakeTerminalLibrary::tc_startserver() {
     return startResult;
 }
 
+QString FakeTerminalLibrary::startError() {
+    Lock lock(mutex_);
+    return startFailure;
+}
+
 bool FakeTerminalLibrary::GetTabConectados(TTABSOCK &t, int32_t mode) {
     Lock lock(mutex_);
     record(QStringLiteral("GetTabConectados(%1)").arg(mode));

@@ -40,6 +40,7 @@ public:
     // --- what the test sets up ---
     int32_t version = 0x01020304;
     bool startResult = true;
+    QString startFailure; // what startError() tells
     TTABSOCK table{};
 
     void queueBarcode(int32_t terminal, const QByteArray &code, int32_t count = -1);
@@ -61,6 +62,7 @@ public:
 
     void vInitialize() override;
     int32_t dll_version() override;
+    QString startError() override;
     bool tc_startserver() override;
     bool GetTabConectados(TTABSOCK &t, int32_t mode) override;
     bool TCinet_ntoa(uint32_t address, char *text) override;
