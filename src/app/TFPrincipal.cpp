@@ -4,6 +4,7 @@
 #include "Shortcut.h"
 #include "SignalWatcher.h"
 #include "admin/CardGrid.h"
+#include "admin/ConfigurationPages.h"
 #include "admin/ConsoleLanguage.h"
 #include "admin/DisplayImage.h"
 #include "admin/DisplayImageView.h"
@@ -157,6 +158,20 @@ void TFPrincipal::buildWindow() {
     Messages = new admin::MessagesPage(TabSheet2, this);
     IImg = Messages->IImg;
     Shapes = terminal::createStatusLamps({TabSheet6, TabSheet7, TabSheet2}, lamps_);
+    // A terminal is named as the connected-terminal list shows it.
+    auto terminalName = [this](int32_t t) {
+        const qsizetype line = monitor_ ? monitor_->listedTerminals().indexOf(t) : -1;
+        return line >= 0 ? monitor_->lines().at(line) : QString::number(t);
+    };
+    Configuration = new admin::ConfigurationPages({.configurationPage = TabSheet6,
+                                                   .wifiPage = TabSheet7,
+                                                   .messagesPage = TabSheet2,
+                                                   .shapes = Shapes,
+                                                   .lamps = &lamps_,
+                                                   .stlang = &stlang,
+                                                   .library = [this] { return library_.get(); },
+                                                   .terminalName = terminalName},
+                                                  this);
 
     centralLayout->addWidget(Console);
     setCentralWidget(central);
@@ -503,14 +518,24 @@ void TFPrincipal::AnswerCardCode(int32_t terminal, const QString &code) {
     terminal::AnswerCardCode(*library_, *StringGrid2, terminal, code);
 }
 
-// The configuration pages that show received records and the picture-list
-// worker are not part of this build yet: their records and requests are taken
-// from the library (and logged by the poller) and go no further.
-void TFPrincipal::ParamReceived(const TParamRec &) {}
-void TFPrincipal::UpdConfigReceived(const TUpdConfigRec &) {}
-void TFPrincipal::WlanConfigReceived(const TWlanConfigRec &) {}
-void TFPrincipal::MacAddrReceived(const TMacAddrRec &) {}
-void TFPrincipal::ConfigReceived(const TConfigRec &) {}
+void TFPrincipal::ParamReceived(const TParamRec &record) {
+    Configuration->ParamReceived(record);
+}
+void TFPrincipal::UpdConfigReceived(const TUpdConfigRec &record) {
+    Configuration->UpdConfigReceived(record);
+}
+void TFPrincipal::WlanConfigReceived(const TWlanConfigRec &record) {
+    Configuration->WlanConfigReceived(record);
+}
+void TFPrincipal::MacAddrReceived(const TMacAddrRec &record) {
+    Configuration->MacAddrReceived(record);
+}
+void TFPrincipal::ConfigReceived(const TConfigRec &record) {
+    Configuration->ConfigReceived(record);
+}
+
+// The picture-list worker is not part of this build yet: the request is taken
+// from the library (and logged by the poller) and goes no further.
 void TFPrincipal::StartImageUpdate(int32_t) {}
 
 void TFPrincipal::OcultaNaBandeja() {

@@ -28,6 +28,7 @@ class QWidget;
 
 namespace admin {
 class CardGrid;
+class ConfigurationPages;
 class DisplayImageView;
 class ImageGrid;
 class LocalTablesPages;
@@ -106,6 +107,8 @@ public:
     QPlainTextEdit *MemoRecv = nullptr;
     admin::LocalTablesPages *LocalTables = nullptr; // Products, Card and Images tabs
     admin::MessagesPage *Messages = nullptr;        // Messages tab
+    // Configuration and WiFi tabs, and the MAC Address group of the Messages tab.
+    admin::ConfigurationPages *Configuration = nullptr;
     admin::ProductsGrid *GridProdutos = nullptr;
     admin::CardGrid *StringGrid2 = nullptr;
     admin::ImageGrid *GridImages = nullptr;

@@ -5,6 +5,7 @@
 #include "RecordingMessages.h"
 #include "TestFiles.h"
 #include "admin/CardGrid.h"
+#include "admin/ConfigurationPages.h"
 #include "admin/ConsoleLanguage.h"
 #include "admin/DisplayImage.h"
 #include "admin/DisplayImageView.h"
@@ -22,6 +23,7 @@
 #include "util/Error.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -35,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 
 using app::TFPrincipal;
 using testing_support::FakeTerminalLibrary;
@@ -484,6 +487,46 @@ private Q_SLOTS:
         QTRY_VERIFY(w.MemoRecv->toPlainText().contains(QStringLiteral("#bonus?3123")));
         QVERIFY(fake_->calls().contains(QStringLiteral("bSendCardNotFound(7)")));
     }
+    // The poller's records reach the configuration groups, and their buttons
+    // speak the window's language.
+    void configurationRecordsFillTheGroups() {
+        RecordingMessages messages;
+        TFPrincipal w(optionsIn(QStringLiteral("config"), languageFiles()));
+        w.Portugues1->trigger();
+        fake_->queueParam({3, 1, 0});
+        TUpdConfigRec update{};
+        update.Terminal = 3;
+        std::strcpy(update.TCName, "TC-03");
+        fake_->queueUpdConfig(update);
+        TWlanConfigRec wlan{};
+        wlan.Terminal = 3;
+        std::strcpy(wlan.SSID, "Loja");
+        fake_->queueWlanConfig(wlan);
+        TMacAddrRec mac{3, 0, {}};
+        std::memcpy(mac.MacAddr, "02:5C:00:00:00:03", 17);
+        fake_->queueMacAddr(mac);
+        TConfigRec config{};
+        config.Terminal = 3;
+        std::strcpy(config.Text1, "Ol\xe1");
+        config.DisplayTime = 4;
+        fake_->queueConfig(config);
+
+        const admin::ConfigurationPages &p = *w.Configuration;
+        QTRY_COMPARE(p.Edit19->text(), QStringLiteral("Olá"));
+        QCOMPARE(p.Edit21->text(), QStringLiteral("4"));
+        QCOMPARE(p.Edit12->text(), QStringLiteral("TC-03"));
+        QVERIFY(p.CBdynamicip->isChecked());
+        QCOMPARE(p.EDssid->text(), QStringLiteral("Loja"));
+        QCOMPARE(p.EDmacaddr->text(), QStringLiteral("02:5C:00:00:00:03"));
+        QCOMPARE(p.EDiface->text(), QStringLiteral("0: Cabo"));
+
+        QCOMPARE(terminal::SelectedTerminal, terminal::NoTerminal);
+        p.BtnGetCfg->click();
+        QCOMPARE(messages.shown,
+                 QStringList{QCoreApplication::applicationName() + ": Escolha um terminal."});
+        QVERIFY(!fake_->calls().contains(QStringLiteral("bPedeConfig(-1)")));
+    }
+
     void settingsAndLanguageAtStart_data() {
         QTest::addColumn<QByteArray>("tc501");
         QTest::addColumn<bool>("english");

@@ -70,11 +70,17 @@ void FakeTerminalLibrary::clearCalls() {
     Lock lock(mutex_);
     calls_.clear();
     sent_.clear();
+    sentRecords_.clear();
 }
 
 std::vector<FakeTerminalLibrary::Sent> FakeTerminalLibrary::sent() const {
     Lock lock(mutex_);
     return sent_;
+}
+
+std::vector<FakeTerminalLibrary::SentRecord> FakeTerminalLibrary::sentRecords() const {
+    Lock lock(mutex_);
+    return sentRecords_;
 }
 
 void FakeTerminalLibrary::vInitialize() {
@@ -277,6 +283,8 @@ bool FakeTerminalLibrary::bPedeMacAddr(int32_t terminal, int32_t interfaceCode) 
     bool FakeTerminalLibrary::name(const Type &r) {                                                \
         Lock lock(mutex_);                                                                         \
         record(QStringLiteral(#name "(%1)").arg(r.Terminal));                                      \
+        sentRecords_.push_back(                                                                    \
+            {QStringLiteral(#name), QByteArray(reinterpret_cast<const char *>(&r), sizeof r)});    \
         return true;                                                                               \
     }
 FAKE_RECORD_SEND(bMandaConfig, TConfigRec)

@@ -1,7 +1,8 @@
 #pragma once
 // In-process stand-in for the terminal library: records every call as a line
-// of text and hands out queued events, so tests can drive the server without
-// a network. Thread-safe like the real library.
+// of text, keeps the bytes of every configuration record sent, and hands out
+// queued events, so tests can drive the server without a network.
+// Thread-safe like the real library.
 
 #include "terminal/TerminalLibrary.h"
 
@@ -30,6 +31,11 @@ public:
         QByteArray text1;
         QByteArray text2;
     };
+    // A configuration record handed to a send operation, byte for byte.
+    struct SentRecord {
+        QString operation;
+        QByteArray bytes;
+    };
 
     // --- what the test sets up ---
     int32_t version = 0x01020304;
@@ -52,6 +58,7 @@ public:
     QStringList calls() const;
     void clearCalls();
     std::vector<Sent> sent() const;
+    std::vector<SentRecord> sentRecords() const;
 
     void vInitialize() override;
     int32_t dll_version() override;
@@ -99,6 +106,7 @@ private:
     mutable std::mutex mutex_;
     QStringList calls_;
     std::vector<Sent> sent_;
+    std::vector<SentRecord> sentRecords_;
     std::deque<Code> barcodes_;
     std::deque<Code> cards_;
     std::deque<Reply> replies_;
