@@ -9,8 +9,8 @@ MemoRecvLog::MemoRecvLog(QPlainTextEdit &memo)
     memo_.setMaximumBlockCount(MaxLines);
 }
 
-void MemoRecvLog::appendLine(const QString &line) {
-    memo_.appendPlainText(line);
+void MemoRecvLog::appendLines(const QStringList &lines) {
+    memo_.appendPlainText(lines.join(u'\n'));
 }
 
 } // namespace terminal

@@ -13,7 +13,8 @@ class MemoRecvLog final : public LogSink {
 public:
     explicit MemoRecvLog(QPlainTextEdit &memo);
 
-    void appendLine(const QString &line) override;
+    using LogSink::appendLine;
+    void appendLines(const QStringList &lines) override;
 
 private:
     QPlainTextEdit &memo_;

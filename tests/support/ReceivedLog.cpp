@@ -7,10 +7,13 @@ namespace testing_support {
 ReceivedLog::ReceivedLog(int maxLines)
     : maxLines_(std::max(1, maxLines)) {}
 
-void ReceivedLog::appendLine(const QString &line) {
-    if (size() >= maxLines_)
-        lines_.pop_front();
-    lines_.push_back(line);
+void ReceivedLog::appendLines(const QStringList &lines) {
+    ++appends_;
+    for (const QString &line : lines) {
+        if (size() >= maxLines_)
+            lines_.pop_front();
+        lines_.push_back(line);
+    }
 }
 
 QStringList ReceivedLog::lines() const {

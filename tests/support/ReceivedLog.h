@@ -13,7 +13,10 @@ class ReceivedLog final : public terminal::LogSink {
 public:
     explicit ReceivedLog(int maxLines = MaxLines);
 
-    void appendLine(const QString &line) override;
+    using LogSink::appendLine;
+    void appendLines(const QStringList &lines) override;
+    // How many appends the log took.
+    int appends() const { return appends_; }
     void clear() { lines_.clear(); }
 
     int maxLines() const { return maxLines_; }
@@ -22,6 +25,7 @@ public:
 
 private:
     int maxLines_;
+    int appends_ = 0;
     std::deque<QString> lines_;
 };
 
