@@ -18,7 +18,6 @@
 class QAction;
 class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
@@ -34,7 +33,8 @@ class ProductsGrid;
 namespace terminal {
 class ConnectedTerminalMonitor;
 class EventPoller;
-class MemoRecvLog;
+class ReceivedLogModel;
+class ReceivedLogView;
 class StatusLamp;
 } // namespace terminal
 
@@ -84,7 +84,7 @@ public:
     QWidget *TabSheet6 = nullptr; // Configuration
     QWidget *TabSheet3 = nullptr; // Images
     QWidget *TabSheet7 = nullptr; // WiFi
-    QPlainTextEdit *MemoRecv = nullptr;
+    terminal::ReceivedLogView *MemoRecv = nullptr;
     pricedata::ProductsGrid *GridProdutos = nullptr;
     pricedata::CardGrid *StringGrid2 = nullptr;
     std::array<terminal::StatusLamp *, terminal::StatusLamps::Count> Shapes{};
@@ -150,7 +150,7 @@ private:
     TFPrincipalOptions options_;
     std::unique_ptr<pricedata::PriceService> prices_;
     terminal::StatusLamps lamps_;
-    std::unique_ptr<terminal::MemoRecvLog> log_;
+    std::unique_ptr<terminal::ReceivedLogModel> log_;
     std::shared_ptr<terminal::TerminalLibrary> library_;
     std::unique_ptr<terminal::ConnectedTerminalMonitor> monitor_;
     std::unique_ptr<terminal::EventPoller> poller_;

@@ -2,6 +2,7 @@
 // behaviour, with the in-process terminal library.
 
 #include "FakeTerminalLibrary.h"
+#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "TestFiles.h"
 #include "app/DeveloperMode.h"
@@ -10,6 +11,7 @@
 #include "pricedata/BranchPanel.h"
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
+#include "terminal/ReceivedLogView.h"
 #include "terminal/SelectedTerminal.h"
 #include "util/Error.h"
 
@@ -18,7 +20,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,7 +70,7 @@ class TestPrincipal : public QObject {
     }
 
     static QStringList logLines(const TFPrincipal &w) {
-        return w.MemoRecv->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return testing_support::receivedLines(*w.MemoRecv->model());
     }
 
     // A system folder where the start-up checks pass: the management
@@ -288,7 +289,7 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown.first().contains(named), qPrintable(messages.shown.first()));
-        QVERIFY(w.MemoRecv->toPlainText().contains(named));
+        QVERIFY(logLines(w).join(u'\n').contains(named));
         QVERIFY(w.library() == nullptr);
         QVERIFY(w.Console->isVisible());
         QVERIFY(w.Start->isEnabled());
@@ -360,7 +361,7 @@ private Q_SLOTS:
         QCOMPARE(w.Timer2->timerType(), Qt::PreciseTimer);
 
         fake_->queueCardCode(7, "123");
-        QTRY_VERIFY(w.MemoRecv->toPlainText().contains(QStringLiteral("#bonus?3123")));
+        QTRY_VERIFY(logLines(w).contains(QStringLiteral("#bonus?3123")));
         QVERIFY(fake_->calls().contains(QStringLiteral("bSendCardNotFound(7)")));
     }
 };

@@ -3,7 +3,6 @@
 // and how it shares a tick's time among the terminals' codes.
 
 #include "FakeTerminalLibrary.h"
-#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "terminal/EventPoller.h"
 #include "util/Error.h"
@@ -370,17 +369,6 @@ private Q_SLOTS:
         f.out.trace.clear();
         f.poller.Timer2Timer();
         QCOMPARE(f.out.trace, QStringList{});
-    }
-
-    void receivedLogDropsTheOldestLines() {
-        testing_support::ReceivedLog log(3);
-        for (int i = 1; i <= 5; ++i)
-            log.appendLine(QString::number(i));
-        QCOMPARE(log.lines(), QStringList({"3", "4", "5"}));
-        QCOMPARE(testing_support::ReceivedLog().maxLines(), 100000);
-        log.clear();
-        log.appendLine("6");
-        QCOMPARE(log.lines(), QStringList{"6"});
     }
 };
 
