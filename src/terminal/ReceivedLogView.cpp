@@ -39,6 +39,10 @@ ReceivedLogView::ReceivedLogView(QWidget *parent)
     addAction(copyAction);
     addAction(selectAllAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(RefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, &ReceivedLogView::refresh);
 }
 
 void ReceivedLogView::setModel(QAbstractItemModel *model) {
@@ -61,11 +65,11 @@ int ReceivedLogView::pageRows() const {
 }
 
 int ReceivedLogView::firstVisibleRow() const {
-    return verticalScrollBar()->value();
+    return top_;
 }
 
 bool ReceivedLogView::followsEnd() const {
-    return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    return following_;
 }
 
 int ReceivedLogView::verticalOffset() const {
@@ -78,13 +82,22 @@ int ReceivedLogView::rowAtY(int y) const {
 }
 
 void ReceivedLogView::setTop(int top, bool toEnd) {
+    const int last = std::max(0, rows() - pageRows());
+    top_ = toEnd ? last : std::clamp(top, 0, last);
+    following_ = top_ >= last;
+    refresh_.stop();
+    refresh();
+}
+
+void ReceivedLogView::refresh() {
     QScrollBar *bar = verticalScrollBar();
     const int page = pageRows();
-    const int last = std::max(0, rows() - page);
-    bar->setRange(0, last);
+    syncing_ = true;
+    bar->setRange(0, std::max(0, rows() - page));
     bar->setPageStep(page);
     bar->setSingleStep(1);
-    bar->setValue(toEnd ? last : std::clamp(top, 0, last));
+    bar->setValue(top_);
+    syncing_ = false;
     viewport()->update();
 }
 
@@ -92,22 +105,23 @@ void ReceivedLogView::rowsInserted(const QModelIndex &parent, int start, int end
     // Nothing of the base: no editors to move and nothing to fetch.
     if (parent != rootIndex())
         return;
-    const bool atEnd = followsEnd();
-    int top = firstVisibleRow();
-    if (start < top)
-        top += end - start + 1;
-    setTop(top, atEnd);
+    if (following_)
+        top_ = std::max(0, rows() - pageRows());
+    else if (start < top_)
+        top_ += end - start + 1;
+    if (!refresh_.isActive())
+        refresh_.start();
 }
 
 void ReceivedLogView::rowsRemoved(const QModelIndex &parent, int first, int last) {
     if (parent != rootIndex())
         return;
-    // The range still counts the removed rows: the end is where it was.
-    const bool atEnd = followsEnd();
-    int top = firstVisibleRow();
-    if (first < top)
-        top -= std::min(last, top - 1) - first + 1;
-    setTop(top, atEnd);
+    if (following_)
+        top_ = std::max(0, rows() - pageRows());
+    else if (first < top_)
+        top_ -= std::min(last, top_ - 1) - first + 1;
+    if (!refresh_.isActive())
+        refresh_.start();
 }
 
 void ReceivedLogView::reset() {
@@ -116,11 +130,16 @@ void ReceivedLogView::reset() {
 }
 
 void ReceivedLogView::updateGeometries() {
-    setTop(firstVisibleRow(), followsEnd());
+    setTop(top_, following_);
     QAbstractItemView::updateGeometries();
 }
 
 void ReceivedLogView::scrollContentsBy(int, int) {
+    // The operator moved the scroll bar.
+    if (!syncing_) {
+        top_ = verticalScrollBar()->value();
+        following_ = top_ >= verticalScrollBar()->maximum();
+    }
     viewport()->update();
 }
 

@@ -2,17 +2,21 @@
 // The received log's list MemoRecv: one line of its model per row, all rows
 // of one height, so only the rows in view are laid out and painted whatever
 // the number of lines. While scrolled to the end it follows the newest line;
-// scrolled back, it keeps the same lines in view as lines come and go. Read
+// scrolled back, it keeps the same lines in view as lines come and go. Lines
+// arriving are drawn at most every RefreshMs, however often they come. Read
 // only: the operator selects lines with the mouse or the keyboard and copies
 // them (Ctrl+C or the context menu).
 
 #include <QAbstractItemView>
+#include <QTimer>
 
 namespace terminal {
 
 class ReceivedLogView final : public QAbstractItemView {
     Q_OBJECT
 public:
+    static constexpr int RefreshMs = 100;
+
     explicit ReceivedLogView(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
@@ -54,9 +58,16 @@ private:
     int pageRows() const;
     // The row under a viewport height, past either end included.
     int rowAtY(int y) const;
-    // Sets the scroll range for the rows now in the model, with `top` as the
-    // first row in view, or the end when `toEnd`.
+    // The first row in view for the rows now in the model: `top`, or the end
+    // when `toEnd`; the scroll bar and the rows shown follow at once.
     void setTop(int top, bool toEnd);
+    // Brings the scroll bar to top_ and redraws the rows in view.
+    void refresh();
+
+    int top_ = 0;           // the row at the top of the view
+    bool following_ = true; // the view keeps the newest line in sight
+    bool syncing_ = false;  // the scroll bar moves to top_, not the operator
+    QTimer refresh_;
 };
 
 } // namespace terminal

@@ -151,14 +151,16 @@ private Q_SLOTS:
         QVERIFY(view.followsEnd());
         QCOMPARE(topLine(), QStringLiteral("L30"));
 
-        // Scrolled back, the same line stays on top while old lines are dropped.
+        // The scroll bar catches up within a refresh; scrolled back by the
+        // operator, the same line stays on top while old lines are dropped.
+        QTRY_COMPARE(view.verticalScrollBar()->maximum(), 30);
         view.verticalScrollBar()->setValue(20);
         log.appendLines(lines(40, 60));
         QCOMPARE(log.lines().first(), QStringLiteral("L10"));
         QVERIFY(!view.followsEnd());
         QCOMPARE(topLine(), QStringLiteral("L20"));
 
-        view.scrollToBottom();
+        view.scrollTo(log.index(log.rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
         log.appendLines(lines(60, 63));
         QVERIFY(view.followsEnd());
         QCOMPARE(topLine(), QStringLiteral("L53"));
