@@ -132,6 +132,7 @@ void TFPrincipal::buildWindow() {
     MemoRecv->setModel(log_.get());
     auto *receivedLayout = new QVBoxLayout(TabSheet4);
     receivedLayout->addWidget(MemoRecv);
+    connect(prices_.get(), &pricedata::PriceService::logLine, this, &TFPrincipal::appendLog);
 
     GridProdutos = new pricedata::ProductsGrid(TabSheet1);
     (new QVBoxLayout(TabSheet1))->addWidget(GridProdutos);

@@ -133,6 +133,10 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("Varev Udivur MORV - Servidor"));
         QVERIFY(w.TrayPrinc->contextMenu() == w.PopMenuTray);
         QCOMPARE(w.VDirApp, path(QStringLiteral("sistema")) + QDir::separator());
+
+        // The price data's own lines reach the received log.
+        Q_EMIT w.prices().logLine(QStringLiteral("Prices loaded again."));
+        QCOMPARE(logLines(w), log + QStringList{QStringLiteral("Prices loaded again.")});
     }
 
     void startRetriesAFailedStart() {

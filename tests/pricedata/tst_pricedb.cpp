@@ -4,6 +4,8 @@
 
 #include "FirebirdFixture.h"
 #include "RecordingMessages.h"
+#include "TestNetwork.h"
+#include "pricedata/DatabaseUnreachable.h"
 #include "pricedata/FbConnection.h"
 #include "pricedata/PriceService.h"
 #include "pricedata/StringGridModel.h"
@@ -161,20 +163,9 @@ private Q_SLOTS:
         s->AtualizaPrecosAndWait();
         const QString label = s->LabelTabPrecos();
 
-        // Start-up's wait raises the database's own error and closes the table.
+        // A timer's load reports the database's own error in one box and
+        // closes the table.
         s->setVFilialAtual(QStringLiteral("1 OR 1=1"));
-        try {
-            s->AtualizaPrecosAndWait();
-            QFAIL("a branch that is not a number loaded");
-        } catch (const util::Error &e) {
-            QVERIFY2(e.text().contains(QLatin1String("conversion error")), qPrintable(e.text()));
-        }
-        QVERIFY(!s->table()->isOpen());
-        QVERIFY_THROWS_EXCEPTION(util::Error, s->table()->find(QStringLiteral("0001")));
-        QCOMPARE(s->LabelTabPrecos(), label);
-        QCOMPARE(boxes_->shown, QStringList());
-
-        // A timer's load reports it in one box.
         QSignalSpy done(s.get(), &PriceService::loadFinished);
         s->AtualizaPrecos();
         QVERIFY(done.wait(30000));
@@ -182,6 +173,18 @@ private Q_SLOTS:
         QCOMPARE(boxes_->shown.size(), 1);
         QVERIFY(boxes_->shown.at(0).contains(QLatin1String("conversion error")));
         QVERIFY(!s->table()->isOpen());
+        QVERIFY_THROWS_EXCEPTION(util::Error, s->table()->find(QStringLiteral("0001")));
+        QCOMPARE(s->LabelTabPrecos(), label);
+
+        // Start-up's wait raises it; the failures go on, so no second box.
+        try {
+            s->AtualizaPrecosAndWait();
+            QFAIL("a branch that is not a number loaded");
+        } catch (const util::Error &e) {
+            QVERIFY2(e.text().contains(QLatin1String("conversion error")), qPrintable(e.text()));
+        }
+        QVERIFY(!s->table()->isOpen());
+        QCOMPARE(boxes_->shown.size(), 1);
 
         QVERIFY(s->branchExists(QStringLiteral("2")));
         QVERIFY(!s->branchExists(QStringLiteral("7")));
@@ -292,6 +295,18 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(util::Error,
                                  connection.select(QStringLiteral("SELECT 1, 2 FROM RDB$DATABASE"),
                                                    {}, std::array{FbConnection::Column::Text},
+                                                   [](const FbConnection::Row &) {}));
+    }
+
+    void serverNotThereIsUnreachable() {
+        TVarConexao con;
+        QVERIFY(CarregaConexao(con, db_->systemFolder(), QStringLiteral("Conexao.ini")));
+        FbConnectionParams params = ConfiguraConexao(con, db_->systemFolder());
+        params.port = testing_support::freePort(); // nothing listens there
+        FbConnection connection(params);
+        QVERIFY_THROWS_EXCEPTION(DatabaseUnreachable,
+                                 connection.select(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {},
+                                                   std::array{FbConnection::Column::Text},
                                                    [](const FbConnection::Row &) {}));
     }
 
