@@ -46,6 +46,8 @@ ReceivedLogView::ReceivedLogView(QWidget *parent)
 }
 
 void ReceivedLogView::setModel(QAbstractItemModel *model) {
+    if (QAbstractItemModel *old = this->model())
+        disconnect(old, &QAbstractItemModel::rowsRemoved, this, &ReceivedLogView::rowsRemoved);
     QAbstractItemView::setModel(model);
     if (model)
         connect(model, &QAbstractItemModel::rowsRemoved, this, &ReceivedLogView::rowsRemoved);
