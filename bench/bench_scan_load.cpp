@@ -5,12 +5,14 @@
 // on screen, or offscreen without a display) take every line. No database.
 //
 //   bench_scan_load [--seconds S] [--terminals N,N,...] [--rates R,R,...]
-//                   [--cpu-rates R,R,...] [--rows N] [--hidden]
+//                   [--cpu-rates R,R,...] [--rows N] [--hidden] [--flood R]
 //
 // Defaults: 30 s per run; first the CPU per scan with 200 terminals idle and
 // at 100 and 1,000 scans/s, then 200 and 1022 terminals at 100, 500, 1,000 and 2,000
 // scans/s; a table of 200,000 rows; the log's list in view (--hidden keeps it
-// off screen, as when the window sits in the notification area).
+// off screen, as when the window sits in the notification area). --flood adds
+// one more terminal to the latency runs that sends R codes a second whatever
+// the answers; the figures are those of the others.
 
 #include "MachinePauses.h"
 #include "TestNetwork.h"
@@ -50,6 +52,7 @@ struct Options {
     QList<int> cpuRates{100, 1000};
     int rows = 200000;
     bool hidden = false;
+    int flood = 0;
 };
 
 QList<int> numbers(const QString &list) {
@@ -77,6 +80,8 @@ Options parse(const QStringList &args) {
             o.cpuRates = numbers(value);
         else if (args[i] == QLatin1String("--rows"))
             o.rows = std::max(1, value.toInt());
+        else if (args[i] == QLatin1String("--flood"))
+            o.flood = std::max(0, value.toInt());
         ++i;
     }
     return o;
@@ -184,16 +189,17 @@ public:
         timer2_.start();
     }
 
-    Run run(int terminals, int rate) {
+    // Runs `terminals` terminals scanning `rate` codes a second together,
+    // beside `flood` codes a second from one terminal of its own.
+    Run run(int terminals, int rate, int flood = 0) {
+        QProcess flooding;
+        if (flood > 0) {
+            flooding.setStandardOutputFile(QProcess::nullDevice());
+            startSim(flooding, 1, flood, options_.seconds + 60);
+            waitForTerminals(1);
+        }
         QProcess sim;
-        sim.setProgram(QDir(binDir_).filePath(QStringLiteral("terminal-sim")));
-        sim.setArguments({QStringLiteral("load"), QStringLiteral("--port"), QString::number(port_),
-                          QStringLiteral("--terminals"), QString::number(terminals),
-                          QStringLiteral("--rate"), QString::number(rate),
-                          QStringLiteral("--duration"), QString::number(options_.seconds),
-                          QStringLiteral("--codes"), work_.filePath(QStringLiteral("codes.txt")),
-                          QStringLiteral("--pictures"), work_.path()});
-        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        startSim(sim, terminals, rate, options_.seconds);
 
         Run r;
         QByteArray output;
@@ -212,10 +218,11 @@ public:
         });
         QEventLoop loop;
         QObject::connect(&sim, &QProcess::finished, &loop, &QEventLoop::quit);
-        sim.start();
-        if (!sim.waitForStarted())
-            throw util::Error(QStringLiteral("terminal-sim: ") + sim.errorString());
         loop.exec();
+        if (flood > 0) {
+            flooding.kill();
+            flooding.waitForFinished();
+        }
         output += sim.readAllStandardOutput();
         if (!wall.isValid())
             throw util::Error(QStringLiteral("terminal-sim: ") + QString::fromLocal8Bit(output));
@@ -241,20 +248,39 @@ public:
         r.max = field(R"(max ([\d.]+))");
 
         // The terminals of this run leave before the next one.
-        QElapsedTimer waited;
-        waited.start();
-        for (TTABSOCK table{}; waited.elapsed() < 30000;) {
-            lib_.GetTabConectados(table, 1);
-            if (table.NumSockConec == 0)
-                break;
-            QEventLoop pause;
-            QTimer::singleShot(50, &pause, &QEventLoop::quit);
-            pause.exec();
-        }
+        waitForTerminals(0);
         return r;
     }
 
 private:
+    void startSim(QProcess &sim, int terminals, int rate, int seconds) {
+        sim.setProgram(QDir(binDir_).filePath(QStringLiteral("terminal-sim")));
+        sim.setArguments({QStringLiteral("load"), QStringLiteral("--port"), QString::number(port_),
+                          QStringLiteral("--terminals"), QString::number(terminals),
+                          QStringLiteral("--rate"), QString::number(rate),
+                          QStringLiteral("--duration"), QString::number(seconds),
+                          QStringLiteral("--codes"), work_.filePath(QStringLiteral("codes.txt")),
+                          QStringLiteral("--pictures"), work_.path()});
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start(QIODevice::ReadOnly);
+        if (!sim.waitForStarted())
+            throw util::Error(QStringLiteral("terminal-sim: ") + sim.errorString());
+    }
+
+    // Waits up to 30 s for the library to hold `count` terminals.
+    void waitForTerminals(int count) {
+        QElapsedTimer waited;
+        waited.start();
+        for (TTABSOCK table{}; waited.elapsed() < 30000;) {
+            lib_.GetTabConectados(table, 1);
+            if (table.NumSockConec == count)
+                return;
+            QEventLoop pause;
+            QTimer::singleShot(50, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+    }
+
     const Options &options_;
     QString binDir_;
     quint16 port_;
@@ -305,13 +331,17 @@ int main(int argc, char **argv) {
             std::fflush(stdout);
         }
 
-        std::printf("\nlatency from scan to answer, as the terminals see it (ms)\n");
+        std::printf("\nlatency from scan to answer, as the terminals see it (ms)%s\n",
+                    options.flood > 0 ? qPrintable(QStringLiteral(", beside one terminal sending "
+                                                                  "%1 codes/s")
+                                                       .arg(options.flood))
+                                      : "");
         std::printf("%9s %7s %7s %9s %10s %8s %8s %8s %8s %9s %9s %9s\n", "terminals", "rate/s",
                     "scans", "answered", "unanswered", "p50", "p99", "max", "dropped", "cpu_%core",
                     "tick_p99", "tick_max");
         for (const int terminals : options.terminals) {
             for (const int rate : options.rates) {
-                const Run r = bench.run(terminals, rate);
+                const Run r = bench.run(terminals, rate, options.flood);
                 if (r.connected != terminals)
                     std::printf("(only %d of %d terminals connected)\n", r.connected, terminals);
                 std::printf("%9d %7d %7ld %9ld %10ld %8.2f %8.2f %8.2f %8lld %9.1f %9.2f %9.2f\n",
