@@ -24,7 +24,8 @@
 #include "terminal/ConsoleLamps.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
-#include "terminal/MemoRecvLog.h"
+#include "terminal/ReceivedLogModel.h"
+#include "terminal/ReceivedLogView.h"
 #include "terminal/Replies.h"
 #include "terminal/SelectedTerminal.h"
 #include "util/Error.h"
@@ -42,7 +43,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -142,12 +142,13 @@ void TFPrincipal::buildWindow() {
     consoleLayout->addWidget(ListBConec);
     consoleLayout->addWidget(PageControl1, 1);
 
-    MemoRecv = new QPlainTextEdit(TabSheet4);
+    log_ = std::make_unique<terminal::ReceivedLogModel>();
+    MemoRecv = new terminal::ReceivedLogView(TabSheet4);
     MemoRecv->setObjectName(QStringLiteral("MemoRecv"));
-    MemoRecv->setReadOnly(true);
+    MemoRecv->setModel(log_.get());
     auto *receivedLayout = new QVBoxLayout(TabSheet4);
     receivedLayout->addWidget(MemoRecv);
-    log_ = std::make_unique<terminal::MemoRecvLog>(*MemoRecv);
+    connect(prices_.get(), &pricedata::PriceService::logLine, this, &TFPrincipal::appendLog);
 
     LocalTables =
         new admin::LocalTablesPages(TabSheet1, TabSheet5, TabSheet3, options_.choosePicture, this);

@@ -20,7 +20,6 @@
 class QAction;
 class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
@@ -44,7 +43,8 @@ class PriceService;
 namespace terminal {
 class ConnectedTerminalMonitor;
 class EventPoller;
-class MemoRecvLog;
+class ReceivedLogModel;
+class ReceivedLogView;
 class StatusLamp;
 } // namespace terminal
 
@@ -104,7 +104,7 @@ public:
     QWidget *TabSheet6 = nullptr; // Configuration
     QWidget *TabSheet3 = nullptr; // Images
     QWidget *TabSheet7 = nullptr; // WiFi
-    QPlainTextEdit *MemoRecv = nullptr;
+    terminal::ReceivedLogView *MemoRecv = nullptr;
     admin::LocalTablesPages *LocalTables = nullptr; // Products, Card and Images tabs
     admin::MessagesPage *Messages = nullptr;        // Messages tab
     // Configuration and WiFi tabs, and the MAC Address group of the Messages tab.
@@ -204,7 +204,7 @@ private:
     TFPrincipalOptions options_;
     std::unique_ptr<pricedata::PriceService> prices_;
     terminal::StatusLamps lamps_;
-    std::unique_ptr<terminal::MemoRecvLog> log_;
+    std::unique_ptr<terminal::ReceivedLogModel> log_;
     std::shared_ptr<terminal::TerminalLibrary> library_;
     std::unique_ptr<terminal::ConnectedTerminalMonitor> monitor_;
     std::unique_ptr<terminal::EventPoller> poller_;

@@ -1,5 +1,6 @@
 #include "FbConnection.h"
 
+#include "pricedata/DatabaseUnreachable.h"
 #include "util/Ansi.h"
 #include "util/Error.h"
 
@@ -348,6 +349,7 @@ void FbConnection::select(const QString &sql, const QStringList &params,
                     reused = false;
                     continue;
                 }
+                throw DatabaseUnreachable(text);
             }
             throw util::Error(text);
         }

@@ -2,6 +2,7 @@
 // behaviour, with the in-process terminal library.
 
 #include "FakeTerminalLibrary.h"
+#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "TestFiles.h"
 #include "admin/CardGrid.h"
@@ -19,6 +20,7 @@
 #include "pricedata/BranchPanel.h"
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
+#include "terminal/ReceivedLogView.h"
 #include "terminal/SelectedTerminal.h"
 #include "util/Error.h"
 
@@ -30,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -88,7 +89,7 @@ class TestPrincipal : public QObject {
     }
 
     static QStringList logLines(const TFPrincipal &w) {
-        return w.MemoRecv->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return testing_support::receivedLines(*w.MemoRecv->model());
     }
 
     // A system folder where the start-up checks pass: the management
@@ -190,6 +191,10 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("Varev Udivur MORV - Servidor"));
         QVERIFY(w.TrayPrinc->contextMenu() == w.PopMenuTray);
         QCOMPARE(w.VDirApp, path(QStringLiteral("sistema")) + QDir::separator());
+
+        // The price data's own lines reach the received log.
+        Q_EMIT w.prices().logLine(QStringLiteral("Prices loaded again."));
+        QCOMPARE(logLines(w), log + QStringList{QStringLiteral("Prices loaded again.")});
     }
 
     void startRetriesAFailedStart() {
@@ -346,7 +351,7 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown.first().contains(named), qPrintable(messages.shown.first()));
-        QVERIFY(w.MemoRecv->toPlainText().contains(named));
+        QVERIFY(logLines(w).join(u'\n').contains(named));
         QVERIFY(w.library() == nullptr);
         QVERIFY(w.Console->isVisible());
         QVERIFY(w.Start->isEnabled());
@@ -393,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(w.serverStarted());
         fake_->clearCalls();
         fake_->queueBarcode(3, "789");
-        QTRY_VERIFY(w.MemoRecv->toPlainText().contains(QStringLiteral("#789")));
+        QTRY_VERIFY(logLines(w).contains(QStringLiteral("#789")));
         QTest::qWait(50);
         QCOMPARE(fake_->calls().filter(QStringLiteral("bSend")), QStringList{});
         QVERIFY(messages.shown.isEmpty());
@@ -484,7 +489,7 @@ private Q_SLOTS:
         QCOMPARE(w.Timer2->timerType(), Qt::PreciseTimer);
 
         fake_->queueCardCode(7, "123");
-        QTRY_VERIFY(w.MemoRecv->toPlainText().contains(QStringLiteral("#bonus?3123")));
+        QTRY_VERIFY(logLines(w).contains(QStringLiteral("#bonus?3123")));
         QVERIFY(fake_->calls().contains(QStringLiteral("bSendCardNotFound(7)")));
     }
     // The poller's records reach the configuration groups, and their buttons

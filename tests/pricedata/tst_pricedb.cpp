@@ -5,6 +5,8 @@
 #include "FirebirdFixture.h"
 #include "RecordingMessages.h"
 #include "admin/StringGridModel.h"
+#include "TestNetwork.h"
+#include "pricedata/DatabaseUnreachable.h"
 #include "pricedata/FbConnection.h"
 #include "pricedata/PriceService.h"
 #include "pricedata/TVarConexao.h"
@@ -290,6 +292,18 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(util::Error,
                                  connection.select(QStringLiteral("SELECT 1, 2 FROM RDB$DATABASE"),
                                                    {}, std::array{FbConnection::Column::Text},
+                                                   [](const FbConnection::Row &) {}));
+    }
+
+    void serverNotThereIsUnreachable() {
+        TVarConexao con;
+        QVERIFY(CarregaConexao(con, db_->systemFolder(), QStringLiteral("Conexao.ini")));
+        FbConnectionParams params = ConfiguraConexao(con, db_->systemFolder());
+        params.port = testing_support::freePort(); // nothing listens there
+        FbConnection connection(params);
+        QVERIFY_THROWS_EXCEPTION(DatabaseUnreachable,
+                                 connection.select(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {},
+                                                   std::array{FbConnection::Column::Text},
                                                    [](const FbConnection::Row &) {}));
     }
 
