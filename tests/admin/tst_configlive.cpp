@@ -2,7 +2,7 @@
 // simulated terminal over loopback: its settings are read into the groups,
 // changed, sent, confirmed by their lamps, and read back equal.
 
-#include "ReceivedLog.h"
+#include "terminal/ReceivedLogModel.h"
 #include "RecordingMessages.h"
 #include "TestNetwork.h"
 #include "admin/ConfigurationPages.h"
@@ -69,7 +69,7 @@ class TestConfigLive : public QObject {
     std::unique_ptr<terminal::ConnectedTerminalMonitor> monitor_;
     PagesHandler handler_;
     terminal::StatusLamps lamps_;
-    testing_support::ReceivedLog log_;
+    terminal::ReceivedLogModel log_;
     std::unique_ptr<terminal::EventPoller> poller_;
     QTimer timer1_;
     QTimer timer2_;
