@@ -84,7 +84,7 @@ Options parse(const QStringList &args) {
 // Keeps no lines: the received log's cost is not what is measured here.
 class NoLog final : public LogSink {
 public:
-    void appendLine(const QString &) override {}
+    void appendLines(const QStringList &) override {}
 };
 
 // Answers bar codes as the window does and hands picture requests to the pool.

@@ -18,7 +18,6 @@
 // for phase 3 (two refreshes), 50 terminals.
 
 #include "BenchDatabase.h"
-#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "ReplyHandler.h"
 #include "ServerProgram.h"
@@ -27,6 +26,7 @@
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
+#include "terminal/ReceivedLogModel.h"
 #include "util/Error.h"
 
 #include <QCoreApplication>
@@ -231,7 +231,7 @@ int main(int argc, char **argv) {
 
             testing_support::ReplyHandler handler(lib, prices);
             StatusLamps lamps;
-            testing_support::ReceivedLog log;
+            ReceivedLogModel log;
             EventPoller poller(lib, handler, lamps, log);
             QTimer timer2;
             timer2.setInterval(10);

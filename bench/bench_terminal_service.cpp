@@ -9,11 +9,11 @@
 // timed with the last count.
 
 #include "MachinePauses.h"
-#include "ReceivedLog.h"
 #include "TestNetwork.h"
 #include "terminal/ConnectedTerminalMonitor.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
+#include "terminal/ReceivedLogModel.h"
 #include "util/Error.h"
 
 #include <QCoreApplication>
@@ -173,7 +173,7 @@ int main(int argc, char **argv) {
         ConnectedTerminalMonitor monitor(lib, selected);
         IdleHandler handler;
         StatusLamps lamps;
-        testing_support::ReceivedLog log;
+        ReceivedLogModel log;
         EventPoller poller(lib, handler, lamps, log);
 
         QTimer timer1;

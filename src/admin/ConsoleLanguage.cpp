@@ -1,5 +1,6 @@
 #include "ConsoleLanguage.h"
 
+#include "admin/RadioGroup.h"
 #include "admin/StringGrid.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,15 @@ constexpr std::array Bindings{
     LanguageBinding{"MENU", "language", T::Caption, "Language1"},
     LanguageBinding{"MENU", "language1", T::Caption, "Portugues1"},
     LanguageBinding{"MENU", "language2", T::Caption, "English1"},
+    LanguageBinding{"DEFAULT", "pdrrecv", T::Caption, "BtnGetCfg"},
+    LanguageBinding{"DEFAULT", "pdrrecv", T::Caption, "BtnGetUpdConfig"},
+    LanguageBinding{"DEFAULT", "pdrrecv", T::Caption, "BtnGetParam"},
+    LanguageBinding{"DEFAULT", "pdrrecv", T::Caption, "BtnGetMAC"},
+    LanguageBinding{"DEFAULT", "pdrrecv", T::Caption, "BtnGetWlanConfig"},
+    LanguageBinding{"DEFAULT", "pdrsend", T::Caption, "BtnSendCfg"},
+    LanguageBinding{"DEFAULT", "pdrsend", T::Caption, "BtnSendUpdConfig"},
+    LanguageBinding{"DEFAULT", "pdrsend", T::Caption, "BtnSendParam"},
+    LanguageBinding{"DEFAULT", "pdrsend", T::Caption, "BtnSendWlanConfig"},
     LanguageBinding{"DEFAULT", "pdradd", T::Caption, "BtnProdAdd"},
     LanguageBinding{"DEFAULT", "pdradd", T::Caption, "BtnCardAdd"},
     LanguageBinding{"DEFAULT", "pdradd", T::Caption, "BtnImgAdd"},
@@ -37,6 +47,25 @@ constexpr std::array Bindings{
     LanguageBinding{"DEFAULT", "pdrsave", T::Caption, "BtnProdSave"},
     LanguageBinding{"DEFAULT", "pdrsave", T::Caption, "BtnCardSave"},
     LanguageBinding{"DEFAULT", "pdrsave", T::Caption, "BtnImgSave"},
+    LanguageBinding{"CONFIG", "grpethernet", T::Caption, "GrpEthernet"},
+    LanguageBinding{"CONFIG", "labservip", T::Caption, "LabServIP"},
+    LanguageBinding{"CONFIG", "labcliip", T::Caption, "LabCliIP"},
+    LanguageBinding{"CONFIG", "labnetmask", T::Caption, "LabNetMask"},
+    LanguageBinding{"CONFIG", "labtext1", T::Caption, "LabText1"},
+    LanguageBinding{"CONFIG", "labtext2", T::Caption, "LabText2"},
+    LanguageBinding{"CONFIG", "labtext3", T::Caption, "LabText3"},
+    LanguageBinding{"CONFIG", "labtext4", T::Caption, "LabText4"},
+    LanguageBinding{"CONFIG", "labtimeexi", T::Caption, "LabTimeExi"},
+    LanguageBinding{"CONFIG", "grpcfg", T::Caption, "GrpUpdate"},
+    LanguageBinding{"CONFIG", "labgateway", T::Caption, "LabGateway"},
+    LanguageBinding{"CONFIG", "labnameserver", T::Caption, "LabNameServer"},
+    LanguageBinding{"CONFIG", "labtcname", T::Caption, "LabTCName"},
+    LanguageBinding{"CONFIG", "labsrv", T::Caption, "LabSrv"},
+    LanguageBinding{"CONFIG", "labusr", T::Caption, "LabUsr"},
+    LanguageBinding{"CONFIG", "labpass", T::Caption, "LabPass"},
+    LanguageBinding{"CONFIG", "grpextra", T::Caption, "GrpExtras"},
+    LanguageBinding{"CONFIG", "cbdynamicip", T::Caption, "CBdynamicip"},
+    LanguageBinding{"CONFIG", "cbfindserver", T::Caption, "CBfindserver"},
     LanguageBinding{"PRODUCTS", "tabbarcode", T::GridTitle, "GridProdutos", 0},
     LanguageBinding{"PRODUCTS", "tabproduct", T::GridTitle, "GridProdutos", 1},
     LanguageBinding{"PRODUCTS", "tabprice", T::GridTitle, "GridProdutos", 2},
@@ -49,6 +78,13 @@ constexpr std::array Bindings{
     LanguageBinding{"MESSAGES", "labline2", T::Caption, "LabLine2"},
     LanguageBinding{"MESSAGES", "labtimeex", T::Caption, "LabTimeEx"},
     LanguageBinding{"MESSAGES", "grpiimg", T::Caption, "GrpIImg"},
+    LanguageBinding{"MESSAGES", "grpmac", T::Caption, "GrpMAC"},
+    LanguageBinding{"MESSAGES", "labmac", T::Caption, "LabMAC"},
+    LanguageBinding{"MESSAGES", "labiface", T::Caption, "LabIFace"},
+    LanguageBinding{"MESSAGES", "grpiface", T::Caption, "GrpIFace"},
+    LanguageBinding{"MESSAGES", "grpifacea", T::RadioItem, "GrpIFace", 0},
+    LanguageBinding{"MESSAGES", "grpifaceb", T::RadioItem, "GrpIFace", 1},
+    LanguageBinding{"MESSAGES", "grpifacec", T::RadioItem, "GrpIFace", 2},
     LanguageBinding{"MESSAGES", "btnallwayslive", T::Caption, "BtnAllwaysLive"},
     LanguageBinding{"MESSAGES", "btnchecklive", T::Caption, "BtnCheckLive"},
     LanguageBinding{"MESSAGES", "btnrstsoft", T::Caption, "BtnRestartSoft"},
@@ -63,6 +99,19 @@ constexpr std::array Bindings{
     LanguageBinding{"HINT", "dlbclickimage", T::Hint, "EdtIImg"},
     LanguageBinding{"HINT", "dlbclickimage", T::Hint, "GridImages"},
     LanguageBinding{"HINT", "dlbclickimage", T::Hint, "Image1"},
+    LanguageBinding{"WIFI", "grpwifi", T::Caption, "GrpWiFi"},
+    LanguageBinding{"WIFI", "grpenbwifi", T::Caption, "GrpEnbWiFi"},
+    LanguageBinding{"WIFI", "grpenbwifia", T::RadioItem, "GrpEnbWiFi", 0},
+    LanguageBinding{"WIFI", "grpenbwifib", T::RadioItem, "GrpEnbWiFi", 1},
+    LanguageBinding{"WIFI", "grpmodewifi", T::Caption, "GrpModeWiFi"},
+    LanguageBinding{"WIFI", "grpmodewifia", T::RadioItem, "GrpModeWiFi", 0},
+    LanguageBinding{"WIFI", "grpmodewifib", T::RadioItem, "GrpModeWiFi", 1},
+    LanguageBinding{"WIFI", "labssidwifi", T::Caption, "LabSSIDWiFi"},
+    LanguageBinding{"WIFI", "labchanwifi", T::Caption, "LabChanWiFi"},
+    LanguageBinding{"WIFI", "grpwepwifi", T::Caption, "GrpWEPWiFi"},
+    LanguageBinding{"WIFI", "grpwepwifia", T::RadioItem, "GrpWEPWiFi", 0},
+    LanguageBinding{"WIFI", "grpwepwifib", T::RadioItem, "GrpWEPWiFi", 1},
+    LanguageBinding{"WIFI", "labwepwifi", T::Caption, "LabWEPWiFi"},
 };
 
 void setCaption(QObject *control, const QString &text) {
@@ -117,6 +166,10 @@ void applyLanguage(QObject *window, const LanguageTexts &texts) {
         case T::Hint:
             if (auto *widget = qobject_cast<QWidget *>(control))
                 widget->setToolTip(text);
+            break;
+        case T::RadioItem:
+            if (auto *group = qobject_cast<RadioGroup *>(control))
+                group->setItemText(b.index, text);
             break;
         }
     }

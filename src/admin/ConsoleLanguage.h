@@ -16,6 +16,7 @@ enum class LanguageTarget {
     TabCaption, // the caption of a tab page
     GridTitle,  // row 0 of a grid, in column `index`
     Hint,       // a control's tooltip
+    RadioItem,  // the text of a radio group's item `index`
 };
 
 struct LanguageBinding {

@@ -48,13 +48,16 @@ MessagesPage::MessagesPage(QWidget *page, Setup setup, QObject *parent)
     auto *left = new QVBoxLayout;
     left->addWidget(GrpIMsg);
     left->addWidget(GrpIImg);
-    left->addStretch(1);
     auto *right = new QVBoxLayout;
     right->addWidget(buildCommands(page));
     right->addStretch(1);
-    auto *layout = new QHBoxLayout(page);
-    layout->addLayout(left, 1);
-    layout->addLayout(right);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right);
+    // Groups that other pages add to the tab come below, across its width.
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(columns);
+    layout->addStretch(1);
     wire();
 }
 

@@ -2,7 +2,9 @@
 
 #include "DeveloperMode.h"
 #include "Shortcut.h"
+#include "SignalWatcher.h"
 #include "admin/CardGrid.h"
+#include "admin/ConfigurationPages.h"
 #include "admin/ConsoleLanguage.h"
 #include "admin/DisplayImage.h"
 #include "admin/DisplayImageView.h"
@@ -23,7 +25,8 @@
 #include "terminal/ConsoleLamps.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
-#include "terminal/MemoRecvLog.h"
+#include "terminal/ReceivedLogModel.h"
+#include "terminal/ReceivedLogView.h"
 #include "terminal/Replies.h"
 #include "terminal/SelectedTerminal.h"
 #include "util/Error.h"
@@ -42,7 +45,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -50,6 +52,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace app {
 
@@ -87,7 +90,7 @@ TFPrincipalOptions TFPrincipalOptions::standard() {
     o.trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     o.criaAtalho = &CriaAtalho;
     o.firstPriceLoad = [](pricedata::PriceService &prices) {
-        prices.AtualizaPrecosAndWait();
+        prices.AtualizaPrecos();
     };
     o.choosePicture = [](const QString &initialDir, const QString &filter) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), initialDir,
@@ -156,9 +159,10 @@ void TFPrincipal::buildWindow() {
     consoleLayout->addWidget(ListBConec);
     consoleLayout->addWidget(PageControl1, 1);
 
-    MemoRecv = new QPlainTextEdit(TabSheet4);
+    log_ = std::make_unique<terminal::ReceivedLogModel>();
+    MemoRecv = new terminal::ReceivedLogView(TabSheet4);
     MemoRecv->setObjectName(QStringLiteral("MemoRecv"));
-    MemoRecv->setReadOnly(true);
+    MemoRecv->setModel(log_.get());
     BtnClearMemo = new QPushButton(QStringLiteral("&Clear"), TabSheet4);
     BtnClearMemo->setObjectName(QStringLiteral("BtnClearMemo"));
     connect(BtnClearMemo, &QPushButton::clicked, this,
@@ -166,7 +170,7 @@ void TFPrincipal::buildWindow() {
     auto *receivedLayout = new QVBoxLayout(TabSheet4);
     receivedLayout->addWidget(MemoRecv);
     receivedLayout->addWidget(BtnClearMemo, 0, Qt::AlignLeft);
-    log_ = std::make_unique<terminal::MemoRecvLog>(*MemoRecv);
+    connect(prices_.get(), &pricedata::PriceService::logLine, this, &TFPrincipal::appendLog);
 
     LocalTables =
         new admin::LocalTablesPages(TabSheet1, TabSheet5, TabSheet3, options_.choosePicture, this);
@@ -185,6 +189,20 @@ void TFPrincipal::buildWindow() {
     IImg = Messages->IImg;
     Shapes = terminal::createStatusLamps({TabSheet6, TabSheet7, TabSheet2}, lamps_);
     Messages->placeLamps({Shapes[0], Shapes[1], Shapes[2], Shapes[3]});
+    // A terminal is named as the connected-terminal list shows it.
+    auto terminalName = [this](int32_t t) {
+        const qsizetype line = monitor_ ? monitor_->listedTerminals().indexOf(t) : -1;
+        return line >= 0 ? monitor_->lines().at(line) : QString::number(t);
+    };
+    Configuration = new admin::ConfigurationPages({.configurationPage = TabSheet6,
+                                                   .wifiPage = TabSheet7,
+                                                   .messagesPage = TabSheet2,
+                                                   .shapes = Shapes,
+                                                   .lamps = &lamps_,
+                                                   .stlang = &stlang,
+                                                   .library = [this] { return library_.get(); },
+                                                   .terminalName = terminalName},
+                                                  this);
 
     centralLayout->addWidget(Console);
     setCentralWidget(central);
@@ -289,7 +307,13 @@ void TFPrincipal::FormCreate() {
         Console->hide();
         Panel1->show();
     } else {
-        options_.criaAtalho(options_.executablePath, VDirApp, 6, kShortcutName);
+        // The entry's save is not checked: a folder that cannot take it is
+        // noted in the log and the start goes on.
+        try {
+            options_.criaAtalho(options_.executablePath, VDirApp, 6, kShortcutName);
+        } catch (const util::Error &e) {
+            appendLog(e.text());
+        }
     }
     adjustSize();
     if (const QScreen *screen = this->screen())
@@ -300,33 +324,30 @@ void TFPrincipal::FormCreate() {
     if (!pricedata::VerificaAmbiente(VDirApp, prices_->VCon.FTipoCon))
         return;
 
-    // A database that is not up yet must not keep the terminals' server from
-    // starting: the failure is shown once, the table stays closed and the
-    // refresh keeps trying.
+    // The first load runs in the background: a database that is slow or not
+    // up yet keeps neither the terminals' server nor the window waiting. Scans
+    // that arrive before it ends are answered when it does; its error is
+    // shown once the window is up, and the refresh keeps trying.
+    firstLoadPending_ = true;
+    connect(prices_.get(), &pricedata::PriceService::loadFinished, this,
+            &TFPrincipal::priceLoadFinished);
     try {
         options_.firstPriceLoad(*prices_);
     } catch (const util::Error &e) {
-        dialogs::ErrorReport::report(e.text());
+        reportLater(e.text());
+        priceLoadFinished(e.text());
     }
 
     // Settings, language and the saved local tables come before the server
     // starts, so its first words are in the chosen language and its first
     // card reply reads the saved cards.
-    dialogs::ErrorReport::guard([this] { LoadSettings(); });
+    startupStep([this] { LoadSettings(); });
     LoadLanguage(LanguageFile, stlang);
-    dialogs::ErrorReport::guard([this] { LocalTables->loadSavedTables(); });
+    startupStep([this] { LocalTables->loadSavedTables(); });
 
-    if (loadLibrary()) {
-        library_->vInitialize();
-        const auto version = static_cast<uint32_t>(library_->dll_version());
-        appendLog(QStringLiteral("DLL Version: ") +
-                  QStringLiteral("%1").arg(version, 8, 16, QLatin1Char('0')).toUpper());
-        startServer();
-    }
+    if (loadLibrary())
+        initializeLibrary();
     Timer1->start();
-
-    if (prices_->table()->isOpen())
-        GridProdutos->PreencheGradeProdutos(prices_->table());
 
     restoreInstantImage();
 
@@ -429,21 +450,82 @@ void TFPrincipal::startServer() {
         serverStarted_ = true;
         Timer2->start();
         Q_EMIT serverStartedChanged(true);
-    } else {
-        appendLog(stlang.serverstartfail);
-        dialogs::messages().messageBox(windowTitle(), stlang.serverstartfail,
-                                       dialogs::BoxIcon::Warning);
+        return;
     }
+    // The library's reason, where it tells one (port in use, no permission).
+    const QString reason = library_->startError();
+    const QString text =
+        reason.isEmpty() ? stlang.serverstartfail : stlang.serverstartfail + u'\n' + reason;
+    appendLog(stlang.serverstartfail);
+    if (!reason.isEmpty())
+        appendLog(reason);
+    dialogs::messages().messageBox(windowTitle(), text, dialogs::BoxIcon::Warning);
+}
+
+void TFPrincipal::initializeLibrary() {
+    library_->vInitialize();
+    const auto version = static_cast<uint32_t>(library_->dll_version());
+    appendLog(QStringLiteral("DLL Version: ") +
+              QStringLiteral("%1").arg(version, 8, 16, QLatin1Char('0')).toUpper());
+    startServer();
 }
 
 void TFPrincipal::StartClick() {
     // A library that failed to load at start-up gets its first start here.
     if (!library_) {
-        if (!loadLibrary())
-            return;
-        library_->vInitialize();
+        if (loadLibrary())
+            initializeLibrary();
+        return;
     }
     startServer();
+}
+
+void TFPrincipal::reportLater(const QString &text) {
+    QTimer::singleShot(0, this, [text] { dialogs::ErrorReport::report(text); });
+}
+
+void TFPrincipal::startupStep(const std::function<void()> &step) {
+    try {
+        step();
+    } catch (const util::Error &e) {
+        reportLater(e.text());
+    }
+}
+
+void TFPrincipal::priceLoadFinished(const QString &error) {
+    // The database client may have put its own signal handlers in place.
+    if (options_.guardSignals)
+        options_.guardSignals();
+    if (!productsFilled_ && prices_->table()->isOpen()) {
+        GridProdutos->PreencheGradeProdutos(prices_->table());
+        productsFilled_ = true;
+    }
+    if (!firstLoadPending_)
+        return;
+    firstLoadPending_ = false;
+    Q_UNUSED(error);
+    const std::vector<std::pair<int32_t, QString>> waiting = std::move(waitingScans_);
+    waitingScans_.clear();
+    for (const auto &[terminal, code] : waiting)
+        dialogs::ErrorReport::guard([&] { AnswerBarcode(terminal, code); });
+}
+
+void TFPrincipal::closeOnSignal(int signal) {
+    appendLog(QStringLiteral("%1: o servidor é encerrado.").arg(SignalWatcher::signalName(signal)));
+    Timer1->stop();
+    Timer2->stop();
+    prices_->TimerAtualizaPrecos()->stop();
+    TimerHideApp->stop();
+    if (imageUpdates_)
+        imageUpdates_->stop();
+    // Nobody may be there to close a box: a failed save goes to the log and
+    // to the standard error.
+    saveCloseTimeFiles([this](const QString &error) {
+        appendLog(error);
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    });
+    // Ends every event loop, a box's too.
+    QCoreApplication::exit(0);
 }
 
 void TFPrincipal::appendLog(const QString &line) {
@@ -460,6 +542,10 @@ const TTABSOCK &TFPrincipal::TabConec() const {
 }
 
 void TFPrincipal::AnswerBarcode(int32_t terminal, const QString &code) {
+    if (firstLoadPending_ && waitingScans_.size() < MaxWaitingScans) {
+        waitingScans_.emplace_back(terminal, code);
+        return;
+    }
     terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code);
 }
 
@@ -467,14 +553,21 @@ void TFPrincipal::AnswerCardCode(int32_t terminal, const QString &code) {
     terminal::AnswerCardCode(*library_, *StringGrid2, terminal, code);
 }
 
-// The configuration pages that show received records are not part of this
-// build yet: their records are taken from the library (and logged by the
-// poller) and go no further.
-void TFPrincipal::ParamReceived(const TParamRec &) {}
-void TFPrincipal::UpdConfigReceived(const TUpdConfigRec &) {}
-void TFPrincipal::WlanConfigReceived(const TWlanConfigRec &) {}
-void TFPrincipal::MacAddrReceived(const TMacAddrRec &) {}
-void TFPrincipal::ConfigReceived(const TConfigRec &) {}
+void TFPrincipal::ParamReceived(const TParamRec &record) {
+    Configuration->ParamReceived(record);
+}
+void TFPrincipal::UpdConfigReceived(const TUpdConfigRec &record) {
+    Configuration->UpdConfigReceived(record);
+}
+void TFPrincipal::WlanConfigReceived(const TWlanConfigRec &record) {
+    Configuration->WlanConfigReceived(record);
+}
+void TFPrincipal::MacAddrReceived(const TMacAddrRec &record) {
+    Configuration->MacAddrReceived(record);
+}
+void TFPrincipal::ConfigReceived(const TConfigRec &record) {
+    Configuration->ConfigReceived(record);
+}
 
 void TFPrincipal::StartImageUpdate(int32_t terminal) {
     // The worker gets the identifier by value and its own copy of the list.
@@ -559,12 +652,27 @@ void TFPrincipal::FormClose() {
     // so the library outlives every call.
     if (imageUpdates_)
         imageUpdates_->stop();
+    saveCloseTimeFiles();
+}
+
+void TFPrincipal::saveCloseTimeFiles() {
+    saveCloseTimeFiles([](const QString &error) { dialogs::ErrorReport::report(error); });
+}
+
+void TFPrincipal::saveCloseTimeFiles(const std::function<void(const QString &)> &report) {
     // Only what start-up read is written back: after failed start-up checks
     // the window holds design-time values, not the operator's.
     if (!settingsLoaded_)
         return;
-    dialogs::ErrorReport::guard([this] { SaveSettings(); });
-    dialogs::ErrorReport::guard([this] {
+    const auto attempt = [&report](const std::function<void()> &save) {
+        try {
+            save();
+        } catch (const util::Error &e) {
+            report(e.text());
+        }
+    };
+    attempt([this] { SaveSettings(); });
+    attempt([this] {
         admin::saveDisplayImage(IImg->picture(),
                                 QDir(programDir()).filePath(QStringLiteral("temp.bmp")));
     });

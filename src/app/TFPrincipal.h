@@ -16,11 +16,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
@@ -29,6 +30,7 @@ class QWidget;
 
 namespace admin {
 class CardGrid;
+class ConfigurationPages;
 class DisplayImageView;
 class ImageGrid;
 class ImageUpdatePool;
@@ -45,7 +47,8 @@ class PriceService;
 namespace terminal {
 class ConnectedTerminalMonitor;
 class EventPoller;
-class MemoRecvLog;
+class ReceivedLogModel;
+class ReceivedLogView;
 class StatusLamp;
 } // namespace terminal
 
@@ -62,8 +65,12 @@ struct TFPrincipalOptions {
     std::function<bool()> trayAvailable;
     // Makes the start-with-the-session shortcut (CriaAtalho).
     std::function<QString(const QString &, const QString &, int, const QString &)> criaAtalho;
-    // Start-up's first price load; raises util::Error when it fails.
+    // Starts start-up's first price load, whose end the service signals
+    // (loadFinished); raises util::Error when it cannot even start.
     std::function<void(pricedata::PriceService &)> firstPriceLoad;
+    // Puts the program's own termination-signal handlers back in place; run
+    // after database work (the database client installs its own). May be empty.
+    std::function<void()> guardSignals;
     // The picture-open dialog: the chosen file, or empty when cancelled.
     std::function<QString(const QString &initialDir, const QString &filter)> choosePicture;
     // The font dialog: the chosen font, or none when cancelled.
@@ -105,10 +112,12 @@ public:
     QWidget *TabSheet6 = nullptr; // Configuration
     QWidget *TabSheet3 = nullptr; // Images
     QWidget *TabSheet7 = nullptr; // WiFi
-    QPlainTextEdit *MemoRecv = nullptr;
+    terminal::ReceivedLogView *MemoRecv = nullptr;
     QPushButton *BtnClearMemo = nullptr;
     admin::LocalTablesPages *LocalTables = nullptr; // Products, Card and Images tabs
     admin::MessagesPage *Messages = nullptr;        // Messages tab
+    // Configuration and WiFi tabs, and the MAC Address group of the Messages tab.
+    admin::ConfigurationPages *Configuration = nullptr;
     admin::ProductsGrid *GridProdutos = nullptr;
     admin::CardGrid *StringGrid2 = nullptr;
     admin::ImageGrid *GridImages = nullptr;
@@ -165,6 +174,12 @@ public:
     // Decides whether a close request ends the program.
     bool FormCloseQuery();
     void FormClose();
+    // The saves of a close (settings and the instant image), also made when
+    // the desktop session ends.
+    void saveCloseTimeFiles();
+    // A termination signal (a service manager, the system going down): the
+    // close without its question, then the end of the program.
+    void closeOnSignal(int signal);
 
 Q_SIGNALS:
     // The terminal library's server started (at start-up or from Start).
@@ -192,11 +207,18 @@ private:
     void startServer();
     void buildLanguageMenu();
     void restoreInstantImage();
+    void initializeLibrary();
+    void priceLoadFinished(const QString &error);
+    // Start-up steps report their errors once the window is up, so no box
+    // holds the start back.
+    void startupStep(const std::function<void()> &step);
+    void reportLater(const QString &text);
+    void saveCloseTimeFiles(const std::function<void(const QString &)> &report);
 
     TFPrincipalOptions options_;
     std::unique_ptr<pricedata::PriceService> prices_;
     terminal::StatusLamps lamps_;
-    std::unique_ptr<terminal::MemoRecvLog> log_;
+    std::unique_ptr<terminal::ReceivedLogModel> log_;
     std::shared_ptr<terminal::TerminalLibrary> library_;
     std::unique_ptr<terminal::ConnectedTerminalMonitor> monitor_;
     std::unique_ptr<terminal::EventPoller> poller_;
@@ -206,6 +228,11 @@ private:
     bool serverStarted_ = false;
     // Start-up read the settings, so closing may write them back.
     bool settingsLoaded_ = false;
+    bool productsFilled_ = false;
+    // Scans that arrived before the first price load ended.
+    static constexpr std::size_t MaxWaitingScans = 10000;
+    bool firstLoadPending_ = false;
+    std::vector<std::pair<int32_t, QString>> waitingScans_;
 };
 
 } // namespace app

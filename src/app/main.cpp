@@ -1,6 +1,7 @@
 // Program entry: one server per machine, the main window with its start-up
 // sequence, then the message loop until the window closes.
 
+#include "SignalWatcher.h"
 #include "SingleInstance.h"
 #include "TFPrincipal.h"
 #include "dialogs/ErrorReport.h"
@@ -50,7 +51,24 @@ int main(int argc, char *argv[]) {
                                                 openBox->setText(text);
                                         }});
 
-    app::TFPrincipal window(app::TFPrincipalOptions::standard());
+    app::TFPrincipalOptions options = app::TFPrincipalOptions::standard();
+#ifdef Q_OS_UNIX
+    // SIGTERM, SIGINT and SIGHUP close the program in order; the handlers go
+    // in once the database client has put its own in place, and back after.
+    app::SignalWatcher signalWatcher;
+    options.guardSignals = [&signalWatcher] {
+        signalWatcher.ensureInstalled();
+    };
+#endif
+    app::TFPrincipal window(std::move(options));
+#ifdef Q_OS_UNIX
+    signalWatcher.ensureInstalled();
+    QObject::connect(&signalWatcher, &app::SignalWatcher::signalReceived, &window,
+                     [&window](int signal) { window.closeOnSignal(signal); });
+#endif
+    // The end of the session saves what a close saves.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                     [&window] { window.saveCloseTimeFiles(); });
     QObject::connect(&instance, &app::SingleInstance::activationRequested, &window,
                      [&window] { window.RestauraDaBandeja(); });
     window.show();

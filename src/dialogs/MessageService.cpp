@@ -1,6 +1,8 @@
 #include "MessageService.h"
 
+#include "MostraErro.h"
 #include "util/Error.h"
+#include "util/ErrorBox.h"
 
 namespace dialogs {
 
@@ -45,6 +47,8 @@ MessageService &messages() {
 MessageService *setMessages(MessageService *service) {
     MessageService *previous = installed;
     installed = service;
+    // util's helpers show their error box through this service.
+    util::setErrorBox(&MostraErro);
     return previous;
 }
 

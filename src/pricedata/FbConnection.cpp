@@ -1,5 +1,6 @@
 #include "FbConnection.h"
 
+#include "pricedata/DatabaseUnreachable.h"
 #include "util/Ansi.h"
 #include "util/Error.h"
 
@@ -7,6 +8,7 @@
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
+#include <atomic>
 #include <cstring>
 #include <firebird/Interface.h>
 #include <map>
@@ -162,10 +164,19 @@ qint64 FbConnection::Row::fixed4(int column) const {
     return value;
 }
 
+namespace {
+
+QString abortedText() {
+    return QStringLiteral("Consulta interrompida: o programa está sendo encerrado.");
+}
+
+} // namespace
+
 struct FbConnection::Impl {
     IMaster *master = nullptr;
     mutable QMutex mutex; // guards `attachment` against cancel() from other threads
     Firebird::IAttachment *attachment = nullptr;
+    std::atomic<bool> aborted{false};
 
     ~Impl() { drop(); }
 
@@ -294,6 +305,8 @@ struct FbConnection::Impl {
                              inBuffer.empty() ? nullptr : inBuffer.data(), outMeta.get(), 0));
         const Row current(row.data(), &layout);
         while (cursor->fetchNext(status, row.data()) == IStatus::RESULT_OK) {
+            if (aborted.load(std::memory_order_relaxed))
+                throw util::Error(abortedText());
             gotRow = true;
             sink(current);
         }
@@ -316,6 +329,8 @@ FbConnection::~FbConnection() {
 
 void FbConnection::select(const QString &sql, const QStringList &params,
                           std::span<const Column> columns, const RowSink &sink) {
+    if (d_->aborted)
+        throw util::Error(abortedText());
     if (!d_->master)
         d_->master = clientMaster(params_.clientLibrary);
     bool reused = d_->attachment != nullptr;
@@ -334,6 +349,7 @@ void FbConnection::select(const QString &sql, const QStringList &params,
                     reused = false;
                     continue;
                 }
+                throw DatabaseUnreachable(text);
             }
             throw util::Error(text);
         }
@@ -351,6 +367,11 @@ void FbConnection::cancel() {
     } catch (const FbException &) {
         // Nothing was running, or the server is gone: either way nothing to end.
     }
+}
+
+void FbConnection::abort() {
+    d_->aborted = true;
+    cancel();
 }
 
 bool FbConnection::isAttached() const {

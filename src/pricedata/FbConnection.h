@@ -51,14 +51,18 @@ public:
     // converts them to the parameters' types) and hands every row to `sink`.
     // `columns` must match the statement's result columns. Attaches first when
     // not attached. Failures raise util::Error with the client's own text; a
-    // lost connection also releases the attachment, so the next call attaches
-    // again. An attachment found dead before any row was read (the server was
-    // restarted since) is replaced once within the same call.
+    // lost connection (DatabaseUnreachable) also releases the attachment, so
+    // the next call attaches again. An attachment found dead before any row
+    // was read (the server was restarted since) is replaced once within the
+    // same call.
     void select(const QString &sql, const QStringList &params, std::span<const Column> columns,
                 const RowSink &sink);
 
     // Asks the server to end the statement running on this attachment, if any.
     void cancel();
+    // For a connection that is going away: ends the running statement at its
+    // next row, and every later one at once, whatever phase it is in.
+    void abort();
 
     bool isAttached() const;
     // Detaches (politely, when the server still answers).

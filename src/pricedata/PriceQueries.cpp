@@ -16,8 +16,22 @@ const char PriceStatement[] =
 
 const char BranchStatement[] = "SELECT FILIAL FROM DIVERSOS WHERE FILIAL=?";
 
+namespace {
+
+// The branch column holds 32-bit integers: any other text names no branch
+// (and would only make the database raise a conversion error).
+bool isBranchNumber(const QString &filial) {
+    bool ok = false;
+    filial.trimmed().toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
 PriceTable loadPriceTable(FbConnection &connection, const QString &filial, std::size_t expectedRows,
                           std::size_t expectedTextBytes) {
+    if (!isBranchNumber(filial))
+        return PriceTable::Builder().finish();
     using C = FbConnection::Column;
     static constexpr std::array columns{C::Fixed4, C::Text, C::Text, C::Text};
     PriceTable::Builder builder;
@@ -31,6 +45,8 @@ PriceTable loadPriceTable(FbConnection &connection, const QString &filial, std::
 }
 
 bool branchExists(FbConnection &connection, const QString &filial) {
+    if (!isBranchNumber(filial))
+        return false;
     static constexpr std::array columns{FbConnection::Column::Text};
     bool found = false;
     connection.select(QString::fromLatin1(BranchStatement), {filial}, columns,

@@ -17,12 +17,13 @@ extern const char BranchStatement[];
 
 // Fetches the branch's prices into a new open table, with room made first for
 // the rows and text bytes expected (those of the table the load replaces).
-// Raises util::Error (a branch that is not a number fails with the database's
-// conversion error).
+// A branch that is not a 32-bit number names no branch: an empty table.
+// Raises util::Error.
 PriceTable loadPriceTable(FbConnection &connection, const QString &filial,
                           std::size_t expectedRows = 0, std::size_t expectedTextBytes = 0);
 
-// Whether DIVERSOS has a row for the branch. Raises util::Error.
+// Whether DIVERSOS has a row for the branch; never for a branch that is not a
+// 32-bit number. Raises util::Error.
 bool branchExists(FbConnection &connection, const QString &filial);
 
 } // namespace pricedata

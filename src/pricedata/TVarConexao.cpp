@@ -1,6 +1,7 @@
 #include "TVarConexao.h"
 
 #include "dialogs/MostraErro.h"
+#include "util/Error.h"
 #include "util/IniFile.h"
 #include "util/TextFunctions.h"
 
@@ -28,7 +29,13 @@ TFormaConexao IntToFormaConexao(qint16 value) {
 
 bool CarregaConexao(TVarConexao &con, const QString &pasta, const QString &arquivo) {
     const QString path = pasta + arquivo;
-    util::IniFile ini(path);
+    // A file that cannot be read tells no more than a missing one: the
+    // connection kind stays unknown and the operator is told so below.
+    util::IniFile ini = util::IniFile::fromBytes({}, path);
+    try {
+        ini = util::IniFile(path);
+    } catch (const util::Error &) {
+    }
     con.FServer = ini.readString(u"Params", u"Server", localServer);
     con.FUserMulti = digitsOf(ini.readString(u"Outros", u"UserMulti"));
     const QString tipo = ini.readString(u"Outros", u"TipoCon");

@@ -3,6 +3,7 @@
 #include "util/Error.h"
 
 #include <QDir>
+#include <array>
 #include <type_traits>
 
 namespace terminal {
@@ -49,6 +50,8 @@ struct DynamicTerminalLibrary::Api {
 #define TL_FIELD(name, type) std::type_identity_t<type> name = nullptr;
     TERMLIB_OPERATIONS(TL_FIELD)
 #undef TL_FIELD
+    // Not one of the 34: other builds of the library may lack it.
+    int32_t(TL_CALL *tl_start_error)(char *, int32_t) = nullptr;
 };
 
 QString DynamicTerminalLibrary::defaultFileName() {
@@ -75,6 +78,8 @@ DynamicTerminalLibrary::DynamicTerminalLibrary(const QString &path)
     }
     TERMLIB_OPERATIONS(TL_RESOLVE)
 #undef TL_RESOLVE
+    api_->tl_start_error =
+        reinterpret_cast<decltype(api_->tl_start_error)>(library_.resolve("tl_start_error"));
 }
 
 // The library stays loaded until the process ends: its network thread may
@@ -89,6 +94,13 @@ int32_t DynamicTerminalLibrary::dll_version() {
 }
 bool DynamicTerminalLibrary::tc_startserver() {
     return api_->tc_startserver() != 0;
+}
+QString DynamicTerminalLibrary::startError() {
+    if (!api_->tl_start_error)
+        return {};
+    std::array<char, 512> text{};
+    api_->tl_start_error(text.data(), int32_t(text.size()));
+    return QString::fromLocal8Bit(text.data());
 }
 bool DynamicTerminalLibrary::GetTabConectados(TTABSOCK &table, int32_t mode) {
     return api_->GetTabConectados(&table, mode) != 0;

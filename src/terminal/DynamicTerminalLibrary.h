@@ -1,7 +1,7 @@
 #pragma once
 // The terminal library loaded from a shared library at run time, with all 34
 // operations resolved up front. A missing library or symbol raises util::Error
-// naming it.
+// naming it. Our own library's start-error extension is used where present.
 
 #include "TerminalLibrary.h"
 
@@ -26,6 +26,7 @@ public:
     void vInitialize() override;
     int32_t dll_version() override;
     bool tc_startserver() override;
+    QString startError() override;
     bool GetTabConectados(TTABSOCK &table, int32_t mode) override;
     bool TCinet_ntoa(uint32_t address, char *text) override;
     bool bEnviaVivo(int32_t terminal) override;

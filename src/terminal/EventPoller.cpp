@@ -59,33 +59,28 @@ int lampForReply(int32_t code) {
 
 EventPoller::EventPoller(TerminalLibrary &library, TerminalEventHandler &handler,
                          StatusLamps &lamps, LogSink &log)
+    : EventPoller(library, handler, lamps, log, Options{}) {}
+
+EventPoller::EventPoller(TerminalLibrary &library, TerminalEventHandler &handler,
+                         StatusLamps &lamps, LogSink &log, Options options)
     : library_(library)
     , handler_(handler)
     , lamps_(lamps)
-    , log_(log) {}
+    , log_(log)
+    , options_(std::move(options))
+    , codes_(options_.queueLimit) {}
 
 void EventPoller::Timer2Timer() {
-    dialogs::ErrorReport::guard([this] { tick(); });
+    QStringList lines;
+    dialogs::ErrorReport::guard([&] { tick(lines); });
+    if (!lines.isEmpty())
+        log_.appendLines(lines);
 }
 
-void EventPoller::tick() {
-    int32_t terminal = 0;
-    int32_t kind = 0;
-    int32_t count = 0;
-    char code[TL_CODE_BUFFER_SIZE] = {};
-
-    // The bar code starts after the library's prefix byte.
-    if (library_.bReceiveBarcode(terminal, kind, code, count) && count > 0) {
-        const QString barcode = util::fromAnsiField(code + 1, sizeof code - 1);
-        handler_.AnswerBarcode(terminal, barcode);
-        log_.appendLine(u'#' + barcode);
-    }
-
-    if (library_.bReceiveCardCode(terminal, code, count) && count > 0) {
-        const QString card = util::fromAnsiField(code, sizeof code);
-        log_.appendLine(QStringLiteral("#bonus?") + countCharacter(count) + card);
-        handler_.AnswerCardCode(terminal, card);
-    }
+void EventPoller::tick(QStringList &lines) {
+    const Clock::time_point deadline = options_.now() + options_.budget;
+    takeCodes(deadline);
+    answerCodes(deadline, lines);
 
     takeRecord(&TerminalLibrary::bReceiveParam, LampParam, &TerminalEventHandler::ParamReceived);
     takeRecord(&TerminalLibrary::bReceiveUpdConfig, LampUpdConfig,
@@ -95,7 +90,60 @@ void EventPoller::tick() {
     takeRecord(&TerminalLibrary::bReceiveMacAddrConfig, LampMacAddr,
                &TerminalEventHandler::MacAddrReceived);
     takeRecord(&TerminalLibrary::bReceiveConfig, LampConfig, &TerminalEventHandler::ConfigReceived);
-    takeReplies();
+    takeReplies(lines);
+}
+
+void EventPoller::takeCodes(Clock::time_point deadline) {
+    // Taking a code costs far less than answering it; the clock is read only
+    // now and then, against a library that never runs dry.
+    constexpr int CodesBetweenClockReads = 256;
+    int sinceClock = 0;
+    const auto timeLeft = [&] {
+        if (++sinceClock < CodesBetweenClockReads)
+            return true;
+        sinceClock = 0;
+        return options_.now() < deadline;
+    };
+
+    for (;;) {
+        int32_t terminal = 0;
+        int32_t kind = 0;
+        int32_t count = 0;
+        char code[TL_CODE_BUFFER_SIZE] = {};
+        if (!library_.bReceiveBarcode(terminal, kind, code, count))
+            break;
+        // The bar code starts after the library's prefix byte.
+        if (count > 0)
+            codes_.push({terminal, false, count, util::fromAnsiField(code + 1, sizeof code - 1)});
+        if (!timeLeft())
+            return;
+    }
+    for (;;) {
+        int32_t terminal = 0;
+        int32_t count = 0;
+        char code[TL_CODE_BUFFER_SIZE] = {};
+        if (!library_.bReceiveCardCode(terminal, code, count))
+            break;
+        if (count > 0)
+            codes_.push({terminal, true, count, util::fromAnsiField(code, sizeof code)});
+        if (!timeLeft())
+            return;
+    }
+}
+
+void EventPoller::answerCodes(Clock::time_point deadline, QStringList &lines) {
+    CodeQueues::Code code;
+    while (codes_.pop(code)) {
+        if (code.card) {
+            lines << QStringLiteral("#bonus?") + countCharacter(code.count) + code.text;
+            handler_.AnswerCardCode(code.terminal, code.text);
+        } else {
+            handler_.AnswerBarcode(code.terminal, code.text);
+            lines << u'#' + code.text;
+        }
+        if (options_.now() >= deadline)
+            break;
+    }
 }
 
 template <typename Record>
@@ -110,7 +158,7 @@ void EventPoller::takeRecord(bool (TerminalLibrary::*receive)(Record &), int lam
     }
 }
 
-void EventPoller::takeReplies() {
+void EventPoller::takeReplies(QStringList &lines) {
     int32_t terminal = 0;
     int32_t code = 0;
     while (library_.GetResponseCtr(terminal, code)) {
@@ -121,15 +169,15 @@ void EventPoller::takeReplies() {
             int32_t statusTerminal = 0;
             int32_t status = 0;
             if (library_.GetResponseCtr(statusTerminal, status)) {
-                log_.appendLine(QStringLiteral("Response: ") + hex(ReplyWithStatus, 4) + u'/' +
-                                hex(status, 2));
+                lines << QStringLiteral("Response: ") + hex(ReplyWithStatus, 4) + u'/' +
+                             hex(status, 2);
                 code = 0;
             }
         } else if (code == ReplyWantsImages) {
             handler_.StartImageUpdate(terminal);
         }
         if (code != 0)
-            log_.appendLine(QStringLiteral("Response: ") + hex(code, 4));
+            lines << QStringLiteral("Response: ") + hex(code, 4);
     }
 }
 

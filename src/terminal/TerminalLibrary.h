@@ -5,6 +5,8 @@
 
 #include "termlib.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace terminal {
@@ -16,6 +18,9 @@ public:
     virtual void vInitialize() = 0;
     virtual int32_t dll_version() = 0;
     virtual bool tc_startserver() = 0;
+    // Why the last tc_startserver failed, where the library can tell; empty
+    // otherwise.
+    virtual QString startError() { return {}; }
 
     virtual bool GetTabConectados(TTABSOCK &table, int32_t mode) = 0;
     virtual bool TCinet_ntoa(uint32_t address, char *text /* TL_ADDRESS_SIZE */) = 0;

@@ -30,7 +30,23 @@ QByteArray AnsiEncoder::encode(QStringView text) {
         return text.toLatin1();
     if (!encoder_)
         encoder_.emplace("windows-1252");
-    return encoder_->encode(text);
+    QByteArray bytes = encoder_->encode(text);
+    if (!bytes.contains('\x1a'))
+        return bytes;
+    // A character windows-1252 lacks comes out as the SUB control character;
+    // it becomes "?", as Windows writes it, one character at a time.
+    QByteArray fixed;
+    fixed.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        const QStringView one = text.sliced(i, length);
+        const QByteArray encoded = encoder_->encode(one);
+        fixed += encoded == "\x1a" && one != u"\x1a" ? QByteArray("?") : encoded;
+        i += length - 1;
+    }
+    return fixed;
 }
 
 QString fromAnsi(QByteArrayView bytes) {

@@ -3,10 +3,10 @@
 #include "Ansi.h"
 #include "AtomicFile.h"
 #include "Error.h"
+#include "ErrorBox.h"
 #include "FolderChooser.h"
 #include "FtpDownload.h"
 #include "TextFunctions.h"
-#include "dialogs/MostraErro.h"
 #include "platform/FileAttributes.h"
 #include "platform/FolderShare.h"
 #include "platform/SystemFolder.h"
@@ -240,22 +240,20 @@ bool TFuncDirArq::DirValido(const QString &VPasta) {
     const bool raiz = ehRaiz(VPasta);
 #endif
     if (raiz) {
-        dialogs::MostraErro(QStringLiteral("O diretório selecionado é inválido. A operação não "
-                                           "pode ser salva na raiz. Você precisa informar um "
-                                           "pasta."));
+        showErrorBox(QStringLiteral("O diretório selecionado é inválido. A operação não pode ser "
+                                    "salva na raiz. Você precisa informar um pasta."));
         return false;
     }
     if (!QFileInfo(VPasta).isDir()) {
-        dialogs::MostraErro(QStringLiteral("O diretório ") + VPasta +
-                            QStringLiteral(" não existe."));
+        showErrorBox(QStringLiteral("O diretório ") + VPasta + QStringLiteral(" não existe."));
         return false;
     }
     // The probe has a name of its own, so a file of the operator's is never
     // overwritten or deleted by it.
     QTemporaryFile sonda(QDir(VPasta).filePath(QStringLiteral("TempXXXXXX.txt")));
     if (!sonda.open()) {
-        dialogs::MostraErro(QStringLiteral("O diretório ") + VPasta +
-                            QStringLiteral(" não está disponível para gravações."));
+        showErrorBox(QStringLiteral("O diretório ") + VPasta +
+                     QStringLiteral(" não está disponível para gravações."));
         return false;
     }
     return true;
@@ -292,7 +290,7 @@ void TFuncDirArq::CopyOrMoveFiles(const QString &VPastaOrig, const QString &VLis
 QString TFuncDirArq::GetWinSystemDir() {
     const platform::SystemFolder sistema = platform::systemFolder();
     if (sistema.folder.isEmpty()) {
-        dialogs::MostraErro(QStringLiteral("Erro ao tentar recuperar o diretório de sistema."));
+        showErrorBox(QStringLiteral("Erro ao tentar recuperar o diretório de sistema."));
         throw Error(sistema.error);
     }
     return sistema.folder;

@@ -120,6 +120,12 @@ TL_API void TL_CALL vInitialize(void);
 TL_API int32_t TL_CALL dll_version(void);
 TL_API TL_BOOL TL_CALL tc_startserver(void);
 
+/* An extension of this library beyond the 34 operations, which other builds
+ * may lack (callers look it up by name): why the last tc_startserver failed,
+ * as NUL-terminated text cut to `size` bytes; returns the text's whole length,
+ * 0 when no start failed. */
+TL_API int32_t TL_CALL tl_start_error(char *text, int32_t size);
+
 /* --- connected terminals --- */
 TL_API TL_BOOL TL_CALL GetTabConectados(TTABSOCK *table, int32_t mode);
 TL_API TL_BOOL TL_CALL TCinet_ntoa(uint32_t address, char *text /* TL_ADDRESS_SIZE */);

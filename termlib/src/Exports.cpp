@@ -1,5 +1,6 @@
-// The 34 exported operations: argument checks and the translation between
-// the C interface and the server. No exception leaves this file.
+// The 34 exported operations and the start-error extension: argument checks
+// and the translation between the C interface and the server. No exception
+// leaves this file.
 
 #include "termlib.h"
 
@@ -8,6 +9,7 @@
 #include "Server.h"
 #include "Windows1252.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -114,6 +116,20 @@ TL_API int32_t TL_CALL dll_version(void) {
 
 TL_API TL_BOOL TL_CALL tc_startserver(void) {
     return guarded([] { return server().start(); });
+}
+
+TL_API int32_t TL_CALL tl_start_error(char *text, int32_t size) {
+    try {
+        const std::string error = server().startError();
+        if (text && size > 0) {
+            const std::size_t n = std::min(error.size(), static_cast<std::size_t>(size - 1));
+            std::memcpy(text, error.data(), n);
+            text[n] = '\0';
+        }
+        return static_cast<int32_t>(error.size());
+    } catch (...) {
+        return 0;
+    }
 }
 
 TL_API TL_BOOL TL_CALL GetTabConectados(TTABSOCK *table, int32_t) {

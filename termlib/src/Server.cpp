@@ -324,23 +324,29 @@ Server::~Server() {
         slot.session.reset();
 }
 
+bool Server::failStart(const std::string &reason) {
+    std::fprintf(stderr, "termlib: %s\n", reason.c_str());
+    startError_ = reason;
+    return false;
+}
+
+std::string Server::startError() const {
+    std::lock_guard startLock(startMutex_);
+    return startError_;
+}
+
 bool Server::start() {
     std::lock_guard startLock(startMutex_);
     if (listening_)
         return true;
     Settings settings;
     std::string error;
-    if (!loadSettings(settings, error)) {
-        std::fprintf(stderr, "termlib: %s\n", error.c_str());
-        return false;
-    }
+    if (!loadSettings(settings, error))
+        return failStart(error);
     asio::error_code ec;
     const auto address = asio::ip::make_address(settings.bindAddress, ec);
-    if (ec) {
-        std::fprintf(stderr, "termlib: BindAddress %s: %s\n", settings.bindAddress.c_str(),
-                     ec.message().c_str());
-        return false;
-    }
+    if (ec)
+        return failStart("BindAddress " + settings.bindAddress + ": " + ec.message());
     const tcp::endpoint endpoint(address, settings.port);
     acceptor_.open(endpoint.protocol(), ec);
     if (!ec) {
@@ -357,12 +363,10 @@ bool Server::start() {
     if (!ec)
         acceptor_.listen(tcp::socket::max_listen_connections, ec);
     if (ec) {
-        std::fprintf(stderr, "termlib: cannot listen on %s port %u: %s\n",
-                     settings.bindAddress.c_str(), static_cast<unsigned>(settings.port),
-                     ec.message().c_str());
         asio::error_code ignored;
         acceptor_.close(ignored);
-        return false;
+        return failStart("cannot listen on " + settings.bindAddress + " port " +
+                         std::to_string(settings.port) + ": " + ec.message());
     }
     // The accept that refuses a connection with the spare descriptor must
     // not wait for one.

@@ -52,6 +52,8 @@ public:
     // Reads the settings and listens; true when listening, also when it
     // already was.
     bool start();
+    // Why the last start failed, in words; empty when none failed.
+    std::string startError() const;
 
     void table(TTABSOCK &out) const;
     bool connected(int32_t terminal) const;
@@ -97,7 +99,11 @@ private:
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::thread thread_;
 
-    std::mutex startMutex_;
+    // Notes a failed start's reason (also on stderr) and returns false.
+    bool failStart(const std::string &reason);
+
+    mutable std::mutex startMutex_;
+    std::string startError_;
     bool listening_ = false;
     Settings settings_; // fixed from the first successful start
 

@@ -3,6 +3,7 @@
 // the terminals' replies, and terminals that ask for their pictures (reply
 // 392) store every picture of the list in its slot.
 
+#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "TestFiles.h"
 #include "TestNetwork.h"
@@ -11,11 +12,11 @@
 #include "app/TFPrincipal.h"
 #include "terminal/ConnectedTerminalMonitor.h"
 #include "terminal/DynamicTerminalLibrary.h"
+#include "terminal/ReceivedLogView.h"
 #include "terminal/SelectedTerminal.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -28,6 +29,11 @@ using testing_support::readFile;
 using testing_support::writeFile;
 
 namespace {
+
+// The received log's lines, one text line each.
+QString logText(const app::TFPrincipal &w) {
+    return testing_support::receivedLines(*w.MemoRecv->model()).join(u'\n');
+}
 
 QImage band(int top) {
     QImage image;
@@ -127,7 +133,7 @@ private Q_SLOTS:
             w.findChild<QPushButton *>(QLatin1String(button))->click();
             QCOMPARE(w.lamps().color(lamp), terminal::LampColor::Yellow);
             QTRY_COMPARE_WITH_TIMEOUT(w.lamps().color(lamp), terminal::LampColor::Green, 5000);
-            QVERIFY(w.MemoRecv->toPlainText().contains(QLatin1String(line)));
+            QVERIFY(logText(w).contains(QLatin1String(line)));
             ++lamp;
         }
         sim->kill();
@@ -162,7 +168,7 @@ private Q_SLOTS:
             QCOMPARE(pixelsOf(slot(4)), admin::displayPixels(band(40)));
             QCOMPARE(pixelsOf(slot(0)), pixelsOf(file(QStringLiteral("upd.bmp"))));
         }
-        QVERIFY(window_->MemoRecv->toPlainText().contains(QStringLiteral("Response: 0188")));
+        QVERIFY(logText(*window_).contains(QStringLiteral("Response: 0188")));
         QCOMPARE(messages_.shown, QStringList());
     }
 };

@@ -4,6 +4,7 @@
 // Send and by reply 392, up to the window's close.
 
 #include "FakeTerminalLibrary.h"
+#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "TestFiles.h"
 #include "admin/DisplayImage.h"
@@ -14,6 +15,7 @@
 #include "admin/MessagesPage.h"
 #include "app/TFPrincipal.h"
 #include "terminal/ConnectedTerminalMonitor.h"
+#include "terminal/ReceivedLogView.h"
 #include "terminal/SelectedTerminal.h"
 #include "terminal/StatusLamp.h"
 #include "terminal/StatusLamps.h"
@@ -21,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -40,6 +41,11 @@ using testing_support::writeFile;
 using Picture = FakeTerminalLibrary::Picture;
 
 namespace {
+
+// The received log's lines, one text line each.
+QString logText(const app::TFPrincipal &w) {
+    return testing_support::receivedLines(*w.MemoRecv->model()).join(u'\n');
+}
 
 // The box through the error report ends with its text.
 const QString Box = QStringLiteral("%1: %2");
@@ -268,9 +274,8 @@ private Q_SLOTS:
                  QStringLiteral("Commands"));
         fake_->queueReply(7, reply);
         QTRY_COMPARE(w.lamps().color(lamp), terminal::LampColor::Green);
-        QVERIFY(w.MemoRecv->toPlainText().contains(
-            QStringLiteral("Response: ") +
-            QString::number(reply, 16).toUpper().rightJustified(4, u'0')));
+        QVERIFY(logText(w).contains(QStringLiteral("Response: ") +
+                                    QString::number(reply, 16).toUpper().rightJustified(4, u'0')));
         QCOMPARE(messages.shown.size(), 1);
     }
 
@@ -433,12 +438,12 @@ private Q_SLOTS:
     void clearingTheReceivedLog() {
         RecordingMessages messages;
         TFPrincipal w(options());
-        QVERIFY(!w.MemoRecv->toPlainText().isEmpty());
+        QVERIFY(!logText(w).isEmpty());
         QCOMPARE(w.BtnClearMemo->text(), QStringLiteral("Clear"));
         w.BtnClearMemo->click();
-        QCOMPARE(w.MemoRecv->toPlainText(), QString());
+        QCOMPARE(logText(w), QString());
         w.appendLog(QStringLiteral("#123"));
-        QCOMPARE(w.MemoRecv->toPlainText(), QStringLiteral("#123"));
+        QCOMPARE(logText(w), QStringLiteral("#123"));
     }
 
     // The image list's Send: a box without a chosen terminal or with values
@@ -503,7 +508,7 @@ private Q_SLOTS:
         release.release();
         QVERIFY(w.imageUpdates()->waitForIdle(std::chrono::seconds(10)));
         QCOMPARE(picturesSent(), sequence(5, {"5 images/a.bmp 1 0 3 1", "5 images/b.bmp 2 1 4 1"}));
-        QTRY_VERIFY(w.MemoRecv->toPlainText().contains(QStringLiteral("Response: 0188")));
+        QTRY_VERIFY(logText(w).contains(QStringLiteral("Response: 0188")));
         QCOMPARE(messages.shown, QStringList());
     }
 

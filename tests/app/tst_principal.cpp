@@ -2,9 +2,11 @@
 // behaviour, with the in-process terminal library.
 
 #include "FakeTerminalLibrary.h"
+#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "TestFiles.h"
 #include "admin/CardGrid.h"
+#include "admin/ConfigurationPages.h"
 #include "admin/ConsoleLanguage.h"
 #include "admin/DisplayImage.h"
 #include "admin/DisplayImageView.h"
@@ -18,23 +20,25 @@
 #include "pricedata/BranchPanel.h"
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
+#include "terminal/ReceivedLogView.h"
 #include "terminal/SelectedTerminal.h"
 #include "util/Error.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 
 using app::TFPrincipal;
 using testing_support::FakeTerminalLibrary;
@@ -49,7 +53,8 @@ class TestPrincipal : public QObject {
     std::shared_ptr<FakeTerminalLibrary> fake_;
     QStringList shortcuts_;
     bool tray_ = true;
-    QString firstLoadError_; // empty: the first price load succeeds
+    QString firstLoadError_;     // empty: the first price load succeeds
+    bool holdFirstLoad_ = false; // the first load has not ended yet
 
     QString path(const QString &name) const { return dir_.filePath(name); }
 
@@ -69,9 +74,11 @@ class TestPrincipal : public QObject {
         o.trayAvailable = [this] {
             return tray_;
         };
-        o.firstPriceLoad = [this](pricedata::PriceService &) {
+        o.firstPriceLoad = [this](pricedata::PriceService &prices) {
             if (!firstLoadError_.isEmpty())
                 throw util::Error(firstLoadError_);
+            if (!holdFirstLoad_)
+                Q_EMIT prices.loadFinished(QString());
         };
         o.criaAtalho = [this](const QString &target, const QString &folder, int kind,
                               const QString &name) {
@@ -82,7 +89,7 @@ class TestPrincipal : public QObject {
     }
 
     static QStringList logLines(const TFPrincipal &w) {
-        return w.MemoRecv->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return testing_support::receivedLines(*w.MemoRecv->model());
     }
 
     // A system folder where the start-up checks pass: the management
@@ -139,6 +146,7 @@ private Q_SLOTS:
 
     void init() {
         firstLoadError_.clear();
+        holdFirstLoad_ = false;
         fake_ = std::make_shared<FakeTerminalLibrary>();
         shortcuts_.clear();
         tray_ = true;
@@ -183,6 +191,10 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("Varev Udivur MORV - Servidor"));
         QVERIFY(w.TrayPrinc->contextMenu() == w.PopMenuTray);
         QCOMPARE(w.VDirApp, path(QStringLiteral("sistema")) + QDir::separator());
+
+        // The price data's own lines reach the received log.
+        Q_EMIT w.prices().logLine(QStringLiteral("Prices loaded again."));
+        QCOMPARE(logLines(w), log + QStringList{QStringLiteral("Prices loaded again.")});
     }
 
     void startRetriesAFailedStart() {
@@ -339,7 +351,7 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown.first().contains(named), qPrintable(messages.shown.first()));
-        QVERIFY(w.MemoRecv->toPlainText().contains(named));
+        QVERIFY(logLines(w).join(u'\n').contains(named));
         QVERIFY(w.library() == nullptr);
         QVERIFY(w.Console->isVisible());
         QVERIFY(w.Start->isEnabled());
@@ -370,8 +382,74 @@ private Q_SLOTS:
         TFPrincipal w(options());
         QVERIFY(w.serverStarted());
         QVERIFY(w.Timer2->isActive());
-        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(w.Timer1->isActive());
+        // Shown once the window is up, not inside the start-up sequence.
+        QCOMPARE(messages.shown.size(), 0);
+        QTRY_COMPARE(messages.shown.size(), 1);
         QVERIFY(messages.shown.first().endsWith(QStringLiteral("servidor fora do ar")));
+    }
+
+    // Scans that arrive while the first load runs wait for it, then are
+    // answered (here from a table that stayed closed: one error box).
+    void scansWaitForTheFirstLoad() {
+        RecordingMessages messages;
+        holdFirstLoad_ = true;
+        TFPrincipal w(options());
+        QVERIFY(w.serverStarted());
+        fake_->clearCalls();
+        fake_->queueBarcode(3, "789");
+        QTRY_VERIFY(logLines(w).contains(QStringLiteral("#789")));
+        QTest::qWait(50);
+        QCOMPARE(fake_->calls().filter(QStringLiteral("bSend")), QStringList{});
+        QVERIFY(messages.shown.isEmpty());
+        Q_EMIT w.prices().loadFinished(QStringLiteral("fora do ar"));
+        QTRY_COMPARE(messages.shown.size(), 1);
+    }
+
+    // What the Part leaves unchecked does not end the start: a session-start
+    // entry that cannot be written goes to the log.
+    void startGoesOnWithoutTheSessionStartEntry() {
+        RecordingMessages messages;
+        auto o = options();
+        o.criaAtalho = [](const QString &, const QString &, int, const QString &) -> QString {
+            throw util::Error(QStringLiteral("Não foi possível gravar o arquivo atalho"));
+        };
+        TFPrincipal w(o);
+        QVERIFY(w.serverStarted());
+        QVERIFY(logLines(w).contains(QStringLiteral("Não foi possível gravar o arquivo atalho")));
+    }
+
+    // The library's reason for a failed start reaches the log and the box.
+    void serverStartFailureSaysWhy() {
+        RecordingMessages messages;
+        fake_->startResult = false;
+        fake_->startFailure = QStringLiteral("cannot listen on 0.0.0.0 port 3000: Address in use");
+        TFPrincipal w(options());
+        QCOMPARE(logLines(w).mid(1),
+                 (QStringList{QStringLiteral("Fail starting server."), fake_->startFailure}));
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("Varev Udivur MORV - Servidor: Fail "
+                                                            "starting server.\n") +
+                                             fake_->startFailure});
+    }
+
+    // A library that loads only at Start logs its version as start-up does.
+    void libraryLoadedByStartLogsItsVersion() {
+        RecordingMessages messages;
+        auto o = options();
+        bool available = false;
+        o.loadLibrary = [this, &available]() -> std::shared_ptr<terminal::TerminalLibrary> {
+            if (!available)
+                throw util::Error(QStringLiteral("sem biblioteca"));
+            return fake_;
+        };
+        fake_->version = 0x01020304;
+        TFPrincipal w(o);
+        QVERIFY(w.library() == nullptr);
+        available = true;
+        w.StartClick();
+        QVERIFY(w.serverStarted());
+        QCOMPARE(logLines(w).mid(1), (QStringList{QStringLiteral("DLL Version: 01020304"),
+                                                  QStringLiteral("Server started successfully.")}));
     }
 
     void branchComesFromTheManagementSettings_data() {
@@ -411,9 +489,49 @@ private Q_SLOTS:
         QCOMPARE(w.Timer2->timerType(), Qt::PreciseTimer);
 
         fake_->queueCardCode(7, "123");
-        QTRY_VERIFY(w.MemoRecv->toPlainText().contains(QStringLiteral("#bonus?3123")));
+        QTRY_VERIFY(logLines(w).contains(QStringLiteral("#bonus?3123")));
         QVERIFY(fake_->calls().contains(QStringLiteral("bSendCardNotFound(7)")));
     }
+    // The poller's records reach the configuration groups, and their buttons
+    // speak the window's language.
+    void configurationRecordsFillTheGroups() {
+        RecordingMessages messages;
+        TFPrincipal w(optionsIn(QStringLiteral("config"), languageFiles()));
+        w.Portugues1->trigger();
+        fake_->queueParam({3, 1, 0});
+        TUpdConfigRec update{};
+        update.Terminal = 3;
+        std::strcpy(update.TCName, "TC-03");
+        fake_->queueUpdConfig(update);
+        TWlanConfigRec wlan{};
+        wlan.Terminal = 3;
+        std::strcpy(wlan.SSID, "Loja");
+        fake_->queueWlanConfig(wlan);
+        TMacAddrRec mac{3, 0, {}};
+        std::memcpy(mac.MacAddr, "02:5C:00:00:00:03", 17);
+        fake_->queueMacAddr(mac);
+        TConfigRec config{};
+        config.Terminal = 3;
+        std::strcpy(config.Text1, "Ol\xe1");
+        config.DisplayTime = 4;
+        fake_->queueConfig(config);
+
+        const admin::ConfigurationPages &p = *w.Configuration;
+        QTRY_COMPARE(p.Edit19->text(), QStringLiteral("Olá"));
+        QCOMPARE(p.Edit21->text(), QStringLiteral("4"));
+        QCOMPARE(p.Edit12->text(), QStringLiteral("TC-03"));
+        QVERIFY(p.CBdynamicip->isChecked());
+        QCOMPARE(p.EDssid->text(), QStringLiteral("Loja"));
+        QCOMPARE(p.EDmacaddr->text(), QStringLiteral("02:5C:00:00:00:03"));
+        QCOMPARE(p.EDiface->text(), QStringLiteral("0: Cabo"));
+
+        QCOMPARE(terminal::SelectedTerminal, terminal::NoTerminal);
+        p.BtnGetCfg->click();
+        QCOMPARE(messages.shown,
+                 QStringList{QCoreApplication::applicationName() + ": Escolha um terminal."});
+        QVERIFY(!fake_->calls().contains(QStringLiteral("bPedeConfig(-1)")));
+    }
+
     void settingsAndLanguageAtStart_data() {
         QTest::addColumn<QByteArray>("tc501");
         QTest::addColumn<bool>("english");

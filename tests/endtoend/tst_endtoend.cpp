@@ -3,7 +3,6 @@
 // server; the branch panel changes the branch against the same database.
 
 #include "FirebirdFixture.h"
-#include "ReceivedLog.h"
 #include "RecordingMessages.h"
 #include "ReplyHandler.h"
 #include "TestFiles.h"
@@ -14,6 +13,7 @@
 #include "admin/ProductsGrid.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
+#include "terminal/ReceivedLogModel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +55,7 @@ class TestEndToEnd : public QObject {
         testing_support::RecordingMessages messages;
         testing_support::ReplyHandler handler(*library_, *prices_, &cards);
         terminal::StatusLamps lamps;
-        testing_support::ReceivedLog log;
+        terminal::ReceivedLogModel log;
         terminal::EventPoller poller(*library_, handler, lamps, log);
         while (sim.state() != QProcess::NotRunning) {
             poller.Timer2Timer();

@@ -125,6 +125,20 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(folder + "Conexao.ini"), !ini.isEmpty());
     }
 
+    // A Conexao.ini that cannot be read (here a folder of that name, which
+    // no permission lets anyone read) is a missing one: the kind message,
+    // and the start-up checks go on to refuse.
+    void unreadableFileIsAMissingFile() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("Conexao.ini")));
+        testing_support::RecordingMessages boxes;
+        TVarConexao con;
+        QVERIFY(!CarregaConexao(con, folder, QStringLiteral("Conexao.ini")));
+        QCOMPARE(con.FTipoCon, fcNull);
+        QCOMPARE(boxes.shown, QStringList{kindMessage});
+    }
+
     void intToFormaConexao() {
         QCOMPARE(IntToFormaConexao(0), fcNull);
         QCOMPARE(IntToFormaConexao(1), fcServidor);

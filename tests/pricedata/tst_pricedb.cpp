@@ -4,9 +4,11 @@
 
 #include "FirebirdFixture.h"
 #include "RecordingMessages.h"
+#include "admin/StringGridModel.h"
+#include "TestNetwork.h"
+#include "pricedata/DatabaseUnreachable.h"
 #include "pricedata/FbConnection.h"
 #include "pricedata/PriceService.h"
-#include "admin/StringGridModel.h"
 #include "pricedata/TVarConexao.h"
 #include "util/Ansi.h"
 #include "util/Error.h"
@@ -156,38 +158,36 @@ private Q_SLOTS:
         QVERIFY(t->find(QStringLiteral("7891002200220")) >= 0);
     }
 
-    void branchIsBoundNotSpliced() {
+    // The branch column holds 32-bit integers: any other text (typed, or in
+    // DadosDiversos.ini) names no branch, as a number missing from the
+    // database does: an empty table, no error box every minute, and it never
+    // reaches the statement's text.
+    void branchThatIsNoNumberIsABranchThatDoesNotExist_data() {
+        QTest::addColumn<QString>("filial");
+        QTest::newRow("beyond 32 bits") << QStringLiteral("12345678901");
+        QTest::newRow("spliced condition") << QStringLiteral("1 OR 1=1");
+        QTest::newRow("huge") << QString(40000, u'1');
+        QTest::newRow("missing number") << QStringLiteral("7");
+    }
+
+    void branchThatIsNoNumberIsABranchThatDoesNotExist() {
+        QFETCH(QString, filial);
         auto s = service(QStringLiteral("1"));
         s->AtualizaPrecosAndWait();
-        const QString label = s->LabelTabPrecos();
+        QVERIFY(s->table()->size() > 0);
 
-        // Start-up's wait raises the database's own error and closes the table.
-        s->setVFilialAtual(QStringLiteral("1 OR 1=1"));
-        try {
-            s->AtualizaPrecosAndWait();
-            QFAIL("a branch that is not a number loaded");
-        } catch (const util::Error &e) {
-            QVERIFY2(e.text().contains(QLatin1String("conversion error")), qPrintable(e.text()));
-        }
-        QVERIFY(!s->table()->isOpen());
-        QVERIFY_THROWS_EXCEPTION(util::Error, s->table()->find(QStringLiteral("0001")));
-        QCOMPARE(s->LabelTabPrecos(), label);
-        QCOMPARE(boxes_->shown, QStringList());
-
-        // A timer's load reports it in one box.
+        s->setVFilialAtual(filial);
+        s->AtualizaPrecosAndWait();
+        QVERIFY(s->table()->isOpen());
+        QCOMPARE(s->table()->size(), 0);
         QSignalSpy done(s.get(), &PriceService::loadFinished);
         s->AtualizaPrecos();
         QVERIFY(done.wait(30000));
-        QVERIFY(!done.at(0).at(0).toString().isEmpty());
-        QCOMPARE(boxes_->shown.size(), 1);
-        QVERIFY(boxes_->shown.at(0).contains(QLatin1String("conversion error")));
-        QVERIFY(!s->table()->isOpen());
+        QCOMPARE(done.at(0).at(0).toString(), QString());
+        QCOMPARE(boxes_->shown, QStringList());
 
+        QVERIFY(!s->branchExists(filial));
         QVERIFY(s->branchExists(QStringLiteral("2")));
-        QVERIFY(!s->branchExists(QStringLiteral("7")));
-        QVERIFY_THROWS_EXCEPTION(util::Error, s->branchExists(QStringLiteral("1 OR 1=1")));
-        QVERIFY_THROWS_EXCEPTION(util::Error, s->branchExists(QString(40000, u'1')));
-        QVERIFY(s->branchExists(QStringLiteral("3"))); // the attachment survives the errors
     }
 
     void loadsRunOnTheWorkerOneAtATime() {
@@ -292,6 +292,18 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(util::Error,
                                  connection.select(QStringLiteral("SELECT 1, 2 FROM RDB$DATABASE"),
                                                    {}, std::array{FbConnection::Column::Text},
+                                                   [](const FbConnection::Row &) {}));
+    }
+
+    void serverNotThereIsUnreachable() {
+        TVarConexao con;
+        QVERIFY(CarregaConexao(con, db_->systemFolder(), QStringLiteral("Conexao.ini")));
+        FbConnectionParams params = ConfiguraConexao(con, db_->systemFolder());
+        params.port = testing_support::freePort(); // nothing listens there
+        FbConnection connection(params);
+        QVERIFY_THROWS_EXCEPTION(DatabaseUnreachable,
+                                 connection.select(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {},
+                                                   std::array{FbConnection::Column::Text},
                                                    [](const FbConnection::Row &) {}));
     }
 

@@ -1,7 +1,8 @@
 // The price data while the database server goes away and comes back: the
-// refresh that finds it stopped fails once and closes the table, the one after
-// its return reconnects, and a server restarted between two loads is reached
-// again without an error. Stops the shared local server: runs alone.
+// refreshes that find it stopped fail with one box while the last table
+// answers on, the one after its return reconnects, and a server restarted
+// between two loads is reached again without an error. Stops the shared local
+// server: runs alone.
 
 #include "FirebirdFixture.h"
 #include "RecordingMessages.h"
@@ -59,20 +60,22 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
         QCOMPARE(boxes.shown.size(), 1);
         QVERIFY(boxes.shown.at(0).contains(error));
-        QVERIFY(!s->table()->isOpen());
-        QVERIFY_THROWS_EXCEPTION(util::Error, s->table()->find(QStringLiteral("0001")));
+        QVERIFY(s->isFailing());
+        QVERIFY(s->table()->find(QStringLiteral("0001")) >= 0);
         QCOMPARE(s->LabelTabPrecos(), label);
         QVERIFY_THROWS_EXCEPTION(util::Error, s->branchExists(QStringLiteral("1")));
-        // Still down: the next refresh fails again, with its own box.
+        // Still down: the next refresh fails again, without another box.
         QVERIFY(!refresh(*s).isEmpty());
-        QCOMPARE(boxes.shown.size(), 2);
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY(s->table()->isOpen());
 
         QVERIFY(FirebirdFixture::service(QStringLiteral("start")));
         QCOMPARE(refresh(*s), QString());
         QVERIFY(s->table()->isOpen());
+        QVERIFY(!s->isFailing());
         QVERIFY(s->table()->find(QStringLiteral("0001")) >= 0);
         QVERIFY(s->branchExists(QStringLiteral("1")));
-        QCOMPARE(boxes.shown.size(), 2);
+        QCOMPARE(boxes.shown.size(), 1);
     }
 
     void serverRestartedBetweenLoads() {

@@ -76,6 +76,7 @@ void FakeTerminalLibrary::clearCalls() {
     calls_.clear();
     sent_.clear();
     pictures_.clear();
+    sentRecords_.clear();
 }
 
 std::vector<FakeTerminalLibrary::Sent> FakeTerminalLibrary::sent() const {
@@ -86,6 +87,11 @@ std::vector<FakeTerminalLibrary::Sent> FakeTerminalLibrary::sent() const {
 std::vector<FakeTerminalLibrary::Picture> FakeTerminalLibrary::pictures() const {
     Lock lock(mutex_);
     return pictures_;
+}
+
+std::vector<FakeTerminalLibrary::SentRecord> FakeTerminalLibrary::sentRecords() const {
+    Lock lock(mutex_);
+    return sentRecords_;
 }
 
 void FakeTerminalLibrary::vInitialize() {
@@ -103,6 +109,11 @@ bool FakeTerminalLibrary::tc_startserver() {
     Lock lock(mutex_);
     record(QStringLiteral("tc_startserver"));
     return startResult;
+}
+
+QString FakeTerminalLibrary::startError() {
+    Lock lock(mutex_);
+    return startFailure;
 }
 
 bool FakeTerminalLibrary::GetTabConectados(TTABSOCK &t, int32_t mode) {
@@ -292,6 +303,8 @@ bool FakeTerminalLibrary::bPedeMacAddr(int32_t terminal, int32_t interfaceCode) 
     bool FakeTerminalLibrary::name(const Type &r) {                                                \
         Lock lock(mutex_);                                                                         \
         record(QStringLiteral(#name "(%1)").arg(r.Terminal));                                      \
+        sentRecords_.push_back(                                                                    \
+            {QStringLiteral(#name), QByteArray(reinterpret_cast<const char *>(&r), sizeof r)});    \
         return true;                                                                               \
     }
 FAKE_RECORD_SEND(bMandaConfig, TConfigRec)

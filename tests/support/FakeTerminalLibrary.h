@@ -1,8 +1,9 @@
 #pragma once
 // In-process stand-in for the terminal library: records every call as a line
-// of text, keeps the arguments of every picture sent, reports a type per
-// terminal and hands out queued events, so tests can drive the server without
-// a network. Thread-safe like the real library.
+// of text, keeps the arguments of every picture and the bytes of every
+// configuration record sent, reports a type per terminal and hands out queued
+// events, so tests can drive the server without a network. Thread-safe like
+// the real library.
 
 #include "terminal/TerminalLibrary.h"
 
@@ -38,12 +39,17 @@ public:
         int32_t terminal;
         QByteArray path;
         int32_t width, height, slot, loop, pause, flag;
-        bool operator==(const Picture &) const = default;
+    };
+    // A configuration record handed to a send operation, byte for byte.
+    struct SentRecord {
+        QString operation;
+        QByteArray bytes;
     };
 
     // --- what the test sets up ---
     int32_t version = 0x01020304;
     bool startResult = true;
+    QString startFailure; // what startError() tells
     TTABSOCK table{};
 
     void queueBarcode(int32_t terminal, const QByteArray &code, int32_t count = -1);
@@ -68,9 +74,11 @@ public:
     void clearCalls();
     std::vector<Sent> sent() const;
     std::vector<Picture> pictures() const;
+    std::vector<SentRecord> sentRecords() const;
 
     void vInitialize() override;
     int32_t dll_version() override;
+    QString startError() override;
     bool tc_startserver() override;
     bool GetTabConectados(TTABSOCK &t, int32_t mode) override;
     bool TCinet_ntoa(uint32_t address, char *text) override;
@@ -116,6 +124,7 @@ private:
     std::vector<Sent> sent_;
     std::vector<Picture> pictures_;
     std::map<int32_t, int32_t> types_;
+    std::vector<SentRecord> sentRecords_;
     std::deque<Code> barcodes_;
     std::deque<Code> cards_;
     std::deque<Reply> replies_;

@@ -24,6 +24,15 @@ bool FirebirdFixture::service(const QString &action) {
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+QString FirebirdFixture::admin(const QStringList &args) const {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(sourcePath(QStringLiteral("scripts/acervo-admin.sh")), QStringList{folder_} + args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("acervo-admin.sh failed: ") + QString::fromLocal8Bit(p.readAll());
+    return {};
+}
+
 FirebirdFixture::FirebirdFixture(const QString &mode, const QString &arg) {
     if (!dir_.isValid()) {
         error_ = dir_.errorString();

@@ -18,6 +18,9 @@ public:
     const QString &error() const { return error_; }
     // Ends with '/'.
     QString systemFolder() const { return folder_; }
+    // Runs scripts/acervo-admin.sh on this database ("shut", "online", or
+    // "sql" and statements); empty on success, otherwise what went wrong.
+    QString admin(const QStringList &args) const;
 
     // Whether the server answers on 127.0.0.1:3050.
     static bool serverListening();

@@ -1,20 +1,12 @@
 #include "ReceivedLog.h"
 
-#include <algorithm>
-
 namespace testing_support {
 
-ReceivedLog::ReceivedLog(int maxLines)
-    : maxLines_(std::max(1, maxLines)) {}
-
-void ReceivedLog::appendLine(const QString &line) {
-    if (size() >= maxLines_)
-        lines_.pop_front();
-    lines_.push_back(line);
-}
-
-QStringList ReceivedLog::lines() const {
-    return QStringList(lines_.begin(), lines_.end());
+QStringList receivedLines(const QAbstractItemModel &log) {
+    QStringList lines;
+    for (int row = 0; row < log.rowCount(); ++row)
+        lines << log.index(row, 0).data().toString();
+    return lines;
 }
 
 } // namespace testing_support

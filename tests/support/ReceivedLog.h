@@ -1,28 +1,12 @@
 #pragma once
-// The received log held in memory for tests and benches: the lines in order,
-// at most a fixed number of them; each line past the limit drops the oldest.
+// The received log's lines as a window shows them: the rows of the model
+// behind its list MemoRecv, oldest first.
 
-#include "terminal/LogSink.h"
-
+#include <QAbstractItemModel>
 #include <QStringList>
-#include <deque>
 
 namespace testing_support {
 
-class ReceivedLog final : public terminal::LogSink {
-public:
-    explicit ReceivedLog(int maxLines = MaxLines);
-
-    void appendLine(const QString &line) override;
-    void clear() { lines_.clear(); }
-
-    int maxLines() const { return maxLines_; }
-    int size() const { return static_cast<int>(lines_.size()); }
-    QStringList lines() const;
-
-private:
-    int maxLines_;
-    std::deque<QString> lines_;
-};
+QStringList receivedLines(const QAbstractItemModel &log);
 
 } // namespace testing_support

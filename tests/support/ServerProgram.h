@@ -23,6 +23,8 @@ public:
     QString start(int timeoutMs);
 
     quint16 port() const { return port_; }
+    // The running program (its id, to signal it; its end, to wait for).
+    QProcess &process() { return process_; }
     // A folder of this run's own, for the callers' files too.
     QString privatePath(const QString &name) const { return home_.filePath(name); }
 

@@ -2,11 +2,11 @@
 // terminals connecting over loopback: the list follows connections within one
 // monitor period, and what a terminal sends back reaches the lamps and the log.
 
-#include "ReceivedLog.h"
 #include "TestNetwork.h"
 #include "terminal/ConnectedTerminalMonitor.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
+#include "terminal/ReceivedLogModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,7 +67,7 @@ class TestLiveTerminals : public QObject {
     std::unique_ptr<ConnectedTerminalMonitor> monitor_;
     Recorder handler_;
     StatusLamps lamps_;
-    testing_support::ReceivedLog log_;
+    ReceivedLogModel log_;
     std::unique_ptr<EventPoller> poller_;
     QTimer timer1_;
     QTimer timer2_;

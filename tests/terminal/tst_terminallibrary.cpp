@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QLibrary>
+#include <QTcpServer>
 #include <QTest>
 
 using terminal::DynamicTerminalLibrary;
@@ -156,6 +157,23 @@ private Q_SLOTS:
         QVERIFY(lib.TCinet_ntoa(raw, text));
         QCOMPARE(QByteArray(text), QByteArray("10.1.2.3"));
         QVERIFY(!lib.bSendCheckLive(5)); // no terminal connected
+        QCOMPARE(lib.startError(), QString());
+
+        // A port someone else holds: the start fails and says why.
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::Any));
+        qputenv("TERMLIB_PORT", QByteArray::number(holder.serverPort()));
+        QVERIFY(!lib.tc_startserver());
+        qunsetenv("TERMLIB_PORT");
+        QVERIFY2(lib.startError().contains(QString::number(holder.serverPort())),
+                 qPrintable(lib.startError()));
+    }
+
+    // Another build of the library without the start-error extension still
+    // loads; it just tells no reason.
+    void libraryWithoutTheExtension() {
+        DynamicTerminalLibrary lib(binPath(QStringLiteral("libtermlib_acceptall.so")));
+        QCOMPARE(lib.startError(), QString());
     }
 
     void failuresNameWhatIsMissing_data() {

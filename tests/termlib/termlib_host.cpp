@@ -10,8 +10,8 @@
 
 #include "termlib.h"
 
-#include <iostream>
-#include <string>
+#include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -49,28 +49,33 @@ int answerBarcodes() {
 int main() {
     vInitialize();
     if (!tc_startserver()) {
-        std::cout << "failed" << std::endl;
+        std::puts("failed");
         return 1;
     }
-    std::cout << "listening " << softLimit() << std::endl;
-    std::string command;
-    while (std::cin >> command) {
-        if (command == "count") {
+    std::printf("listening %llu\n", static_cast<unsigned long long>(softLimit()));
+    std::fflush(stdout);
+    // Plain stdio, no streams: the sanitizer's check of a stream's dynamic
+    // type opens a pipe, which fails while the process is out of descriptors.
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+        unsigned long long soft = 0;
+        if (std::strcmp(line, "count\n") == 0) {
             TTABSOCK table;
             GetTabConectados(&table, 1);
-            std::cout << table.NumSockConec << std::endl;
-        } else if (command == "answer") {
-            std::cout << answerBarcodes() << std::endl;
-        } else if (command == "cpu") {
-            std::cout << cpuMilliseconds() << std::endl;
-        } else if (command == "soft") {
+            std::printf("%d\n", table.NumSockConec);
+        } else if (std::strcmp(line, "answer\n") == 0) {
+            std::printf("%d\n", answerBarcodes());
+        } else if (std::strcmp(line, "cpu\n") == 0) {
+            std::printf("%lld\n", cpuMilliseconds());
+        } else if (std::sscanf(line, "soft %llu", &soft) == 1) {
             rlimit limit{};
             getrlimit(RLIMIT_NOFILE, &limit);
-            std::cin >> limit.rlim_cur;
-            std::cout << (setrlimit(RLIMIT_NOFILE, &limit) == 0 ? "ok" : "failed") << std::endl;
+            limit.rlim_cur = soft;
+            std::puts(setrlimit(RLIMIT_NOFILE, &limit) == 0 ? "ok" : "failed");
         } else {
-            std::cout << "unknown command " << command << std::endl;
+            std::printf("unknown command %s", line);
         }
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -561,6 +561,7 @@ private Q_SLOTS:
         QTest::newRow("server's message from a terminal")
             << true << V{0x01, 0x00, 0x83} << malformed;
         QTest::newRow("empty bar code") << true << V{0x02, 0x00, 0x03, 'E'} << malformed;
+        QTest::newRow("empty card code") << true << V{0x01, 0x00, 0x04} << malformed;
         QTest::newRow("NUL inside a bar code")
             << true << V{0x04, 0x00, 0x03, 'E', '1', 0x00} << malformed;
         QTest::newRow("record of the wrong size")

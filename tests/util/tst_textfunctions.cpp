@@ -1,5 +1,6 @@
 // The small text operations: padding, accents, separators, last character.
 
+#include "util/Ansi.h"
 #include "util/Error.h"
 #include "util/TextFunctions.h"
 
@@ -8,6 +9,28 @@
 class TestTextFunctions : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // windows-1252 both ways; a character it lacks is written as "?", never
+    // as a control character.
+    void ansi_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("ASCII") << "abc 123" << QByteArray("abc 123") << "abc 123";
+        QTest::newRow("accents and euro") << "Ação €" << QByteArray("A\xe7\xe3o \x80") << "Ação €";
+        QTest::newRow("a character it lacks")
+            << QStringLiteral("a\u4e00b\u00e9") << QByteArray("a?b\xe9") << "a?bé";
+        QTest::newRow("beyond the basic plane")
+            << QStringLiteral("x\U0001F600y") << QByteArray("x?y") << "x?y";
+    }
+
+    void ansi() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, back);
+        QCOMPARE(util::toAnsi(text), bytes);
+        QCOMPARE(util::fromAnsi(bytes), back);
+    }
+
     void zeroLeft_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("tamanho");

@@ -1,24 +1,36 @@
 // Saves pictures of the main window in its two layouts, of the local tables'
-// tabs and of the Messages tab in English and Portuguese, for the docs:
+// tabs, of the Messages tab with text drawn into its picture, and of a
+// simulated terminal's settings read into the configuration pages, in English
+// and Portuguese, for the docs:
 //   main-window-shot <output folder>
 // Run under a real X server (Xvfb) so the window is laid out as on a desktop.
 // The compact layout is shown through a marker file of its own.
 
+#include "admin/ConfigurationPages.h"
 #include "admin/ImageGrid.h"
 #include "admin/MessagesPage.h"
 #include "admin/ProductsGrid.h"
+#include "admin/RadioGroup.h"
 #include "app/DeveloperMode.h"
 #include "app/TFPrincipal.h"
 #include "dialogs/MessageService.h"
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
+#include "terminal/SelectedTerminal.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -123,6 +135,111 @@ void showMessages(app::TFPrincipal &w) {
     w.Messages->BtnTr1Click(w.Messages->BtnTr2);
 }
 
+// Runs the window's timers until `done` holds; false after `ms` without.
+bool waitUntil(const std::function<bool()> &done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// The Configuration, WiFi and Messages tabs after reading the settings of a
+// simulated terminal on the terminal library, in English and in Portuguese.
+// The terminal first gets Wi-Fi and update-server settings as an installer
+// would send them, so that every group has something to show.
+bool shootConfiguration(app::TFPrincipalOptions options, const QDir &out) {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return false;
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    qputenv("TERMLIB_PORT", port.toLatin1());
+    const QDir bin(QCoreApplication::applicationDirPath());
+    options.loadLibrary = [bin] {
+        return std::make_shared<terminal::DynamicTerminalLibrary>(
+            bin.filePath(terminal::DynamicTerminalLibrary::defaultFileName()));
+    };
+    // The terminal connects once the window has started the server.
+    app::TFPrincipal w(std::move(options));
+    w.show();
+    QTemporaryDir pictures;
+    QProcess sim;
+    sim.start(bin.filePath(QStringLiteral("terminal-sim")),
+              {"interactive", "--port", port, "--address", "192.168.0.21", "--pictures",
+               pictures.path()});
+    if (!sim.waitForStarted())
+        return false;
+    struct Stop {
+        QProcess &sim;
+        ~Stop() {
+            sim.write("quit\n");
+            sim.closeWriteChannel();
+            if (!sim.waitForFinished(3000))
+                sim.kill();
+        }
+    } stop{sim};
+
+    if (!waitUntil([&] { return terminal::SelectedTerminal > 0; }, 10000))
+        return false;
+    admin::ConfigurationPages &p = *w.Configuration;
+    p.Edit10->setText(QStringLiteral("192.168.0.1"));
+    p.Edit11->setText(QStringLiteral("192.168.0.1"));
+    p.Edit12->setText(QStringLiteral("ENTRADA-01"));
+    p.Edit13->setText(QStringLiteral("ftp://192.168.0.2/terminais/atualizacao"));
+    p.Edit14->setText(QStringLiteral("terminais"));
+    p.Edit15->setText(QStringLiteral("pr3\u00e7o"));
+    p.GrpEnbWiFi->item(1)->click();
+    p.GrpModeWiFi->item(0)->click();
+    p.EDssid->setText(QStringLiteral("Loja-Centro"));
+    p.CBchannel->setEditText(QStringLiteral("6"));
+    p.GrpWEPWiFi->item(1)->click();
+    p.EDwepkey->setText(QStringLiteral("A1B2C3D4E5"));
+    p.BtnSendUpdConfig->click();
+    p.BtnSendWlanConfig->click();
+    for (QLineEdit *box :
+         {p.Edit10, p.Edit11, p.Edit12, p.Edit13, p.Edit14, p.Edit15, p.EDssid, p.EDwepkey})
+        box->clear();
+    for (QPushButton *b :
+         {p.BtnGetCfg, p.BtnGetUpdConfig, p.BtnGetParam, p.BtnGetWlanConfig, p.BtnGetMAC})
+        b->click();
+    if (!waitUntil(
+            [&] {
+                for (int shape = 5; shape <= 12; ++shape)
+                    if (w.lamps().color(shape) != terminal::LampColor::Green)
+                        return false;
+                return true;
+            },
+            5000))
+        return false;
+
+    bool ok = true;
+    const std::pair<QWidget *, const char *> tabs[] = {{w.TabSheet6, "tab-configuration"},
+                                                       {w.TabSheet7, "tab-wifi"},
+                                                       {w.TabSheet2, "tab-messages-mac"}};
+    for (const char *language : {"en", "pt"}) {
+        if (QLatin1String(language) == QLatin1String("pt")) {
+            // The interface box names the interface in the language of the read.
+            w.Portugues1->trigger();
+            p.BtnGetMAC->click();
+            if (!waitUntil([&] { return w.lamps().color(12) == terminal::LampColor::Green; }, 5000))
+                return false;
+        }
+        for (const auto &[page, name] : tabs) {
+            w.PageControl1->setCurrentWidget(page);
+            waitUntil([] { return false; }, 200);
+            ok = w.grab().save(
+                     out.filePath(QStringLiteral("%1-%2.png")
+                                      .arg(QLatin1String(name), QLatin1String(language)))) &&
+                 ok;
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -176,6 +293,7 @@ int main(int argc, char *argv[]) {
                showTab(&app::TFPrincipal::TabSheet3)) &&
          ok;
     ok = shoot(options, out.filePath(QStringLiteral("tab-messages-en.png")), showMessages) && ok;
+    ok = shootConfiguration(options, out) && ok;
     // The same console in Portuguese, as the settings file chooses it.
     if (!writeFile(scratch.filePath(QStringLiteral("tc501.ini")),
                    "[GENERAL]\r\nlanguage=lg_port.ini\r\n"))
