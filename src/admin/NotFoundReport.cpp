@@ -3,6 +3,7 @@
 #include "util/AtomicFile.h"
 #include "util/DatedFiles.h"
 #include "util/Error.h"
+#include "util/Lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,15 +165,7 @@ QByteArray NotFoundReport::serialize() const {
 void NotFoundReport::parse(QByteArrayView bytes) {
     clear();
     qint64 dropped = 0;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView line = bytes.sliced(start, end - start);
-        start = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
+    util::forEachLine(bytes, [&](QByteArrayView line) {
         // count;first;last;terminal;code, the code last so that it may hold ";".
         QByteArrayView fields[5];
         int n = 0;
@@ -186,30 +179,30 @@ void NotFoundReport::parse(QByteArrayView bytes) {
             const qint64 value = fields[1].toLongLong(&ok);
             if (ok && value >= 0)
                 dropped = value;
-            continue;
+            return;
         }
         if (n != 5)
-            continue;
+            return;
         Counts c;
         c.count = fields[0].toLongLong(&ok);
         if (!ok || c.count <= 0)
-            continue;
+            return;
         const QDateTime first = QDateTime::fromString(QString::fromLatin1(fields[1]), Qt::ISODate);
         const QDateTime last = QDateTime::fromString(QString::fromLatin1(fields[2]), Qt::ISODate);
         c.lastTerminal = fields[3].toInt(&ok);
         if (!ok || !first.isValid() || !last.isValid())
-            continue;
+            return;
         c.first = std::min(first.toSecsSinceEpoch(), last.toSecsSinceEpoch());
         c.last = last.toSecsSinceEpoch();
         const QString code =
             QString::fromUtf8(QByteArray::fromPercentEncoding(fields[4].toByteArray()));
         if (code.isEmpty())
-            continue;
+            return;
         add(code, c);
         // A file of many more codes than the capacity still fits in memory.
         if (codes_.size() > 2 * qsizetype(capacity_))
             trimTo(capacity_);
-    }
+    });
     trimTo(capacity_);
     dropped_ += dropped;
 }

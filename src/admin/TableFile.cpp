@@ -2,6 +2,7 @@
 
 #include "util/Ansi.h"
 #include "util/Error.h"
+#include "util/Lines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,19 +57,11 @@ void SaveGridToFile(const QString &path, const StringGridModel &grid) {
 std::vector<GridRow> parseTableFile(QByteArrayView bytes) {
     std::vector<GridRow> rows;
     util::AnsiDecoder decoder;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView line = bytes.sliced(start, end - start);
-        start = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
+    util::forEachLine(bytes, [&](QByteArrayView line) {
         if (line.endsWith('|'))
             line.chop(1);
         if (line.isEmpty())
-            continue;
+            return;
         const QStringList fields = decoder.decode(line).split(QLatin1Char('|'));
         GridRow row;
         row[0] = fields.first();
@@ -79,7 +72,7 @@ std::vector<GridRow> parseTableFile(QByteArrayView bytes) {
             row[2] = fields.last();
         }
         rows.push_back(std::move(row));
-    }
+    });
     return rows;
 }
 
