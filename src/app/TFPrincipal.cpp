@@ -171,6 +171,10 @@ void TFPrincipal::buildWindow() {
     receivedLayout->addWidget(MemoRecv);
     receivedLayout->addWidget(BtnClearMemo, 0, Qt::AlignLeft);
     connect(prices_.get(), &pricedata::PriceService::logLine, this, &TFPrincipal::appendLog);
+    // Every load, from the first to the refreshes that run whatever start-up
+    // decided.
+    connect(prices_.get(), &pricedata::PriceService::loadFinished, this,
+            [this] { priceLoadFinished(); });
 
     LocalTables =
         new admin::LocalTablesPages(TabSheet1, TabSheet5, TabSheet3, options_.choosePicture, this);
@@ -329,13 +333,11 @@ void TFPrincipal::FormCreate() {
     // that arrive before it ends are answered when it does; its error is
     // shown once the window is up, and the refresh keeps trying.
     firstLoadPending_ = true;
-    connect(prices_.get(), &pricedata::PriceService::loadFinished, this,
-            &TFPrincipal::priceLoadFinished);
     try {
         options_.firstPriceLoad(*prices_);
     } catch (const util::Error &e) {
         reportLater(e.text());
-        priceLoadFinished(e.text());
+        priceLoadFinished();
     }
 
     // Settings, language and the saved local tables come before the server
@@ -492,7 +494,7 @@ void TFPrincipal::startupStep(const std::function<void()> &step) {
     }
 }
 
-void TFPrincipal::priceLoadFinished(const QString &error) {
+void TFPrincipal::priceLoadFinished() {
     // The database client may have put its own signal handlers in place.
     if (options_.guardSignals)
         options_.guardSignals();
@@ -503,7 +505,6 @@ void TFPrincipal::priceLoadFinished(const QString &error) {
     if (!firstLoadPending_)
         return;
     firstLoadPending_ = false;
-    Q_UNUSED(error);
     const std::vector<std::pair<int32_t, QString>> waiting = std::move(waitingScans_);
     waitingScans_.clear();
     for (const auto &[terminal, code] : waiting)

@@ -208,7 +208,7 @@ private:
     void buildLanguageMenu();
     void restoreInstantImage();
     void initializeLibrary();
-    void priceLoadFinished(const QString &error);
+    void priceLoadFinished();
     // Start-up steps report their errors once the window is up, so no box
     // holds the start back.
     void startupStep(const std::function<void()> &step);
