@@ -5,7 +5,7 @@ namespace admin {
 namespace {
 
 QString timeText(const QDateTime &time) {
-    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return time.toString(QStringLiteral("dd/MM/yy hh:mm"));
 }
 
 } // namespace
@@ -32,7 +32,8 @@ QVariant NotFoundModel::data(const QModelIndex &index, int role) const {
         return {};
     const auto &e = rows_[static_cast<std::size_t>(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() != Code)
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant((index.column() == Count ? Qt::AlignRight : Qt::AlignHCenter) |
+                        Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {

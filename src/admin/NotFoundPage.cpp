@@ -33,12 +33,15 @@ NotFoundPage::NotFoundPage(QWidget *page, NotFoundReport &report, CsvSaveChooser
     GridNotFound->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridNotFound->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridNotFound->setAlternatingRowColors(true);
+    GridNotFound->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridNotFound->verticalHeader()->hide();
     GridNotFound->verticalHeader()->setDefaultSectionSize(20);
     QHeaderView *header = GridNotFound->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setMinimumSectionSize(40);
     header->setStretchLastSection(true);
-    const int widths[] = {120, 50, 125, 125};
+    // All five columns within the tab's width; the exact times are in the CSV.
+    const int widths[] = {112, 48, 102, 102};
     for (int c = 0; c < 4; ++c)
         header->resizeSection(c, widths[c]);
 

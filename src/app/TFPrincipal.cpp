@@ -177,9 +177,10 @@ void TFPrincipal::buildWindow() {
     ListBConec->setFixedWidth(130);
     PageControl1 = new QTabWidget(Console);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    // All seven tabs in view at once, as on the console's fixed width.
+    // All eight tabs in view at once, in either language, on the console's
+    // fixed width.
     PageControl1->setUsesScrollButtons(false);
-    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
     TabSheet4 = tabPage(PageControl1, "TabSheet4", QStringLiteral("Received"));
     TabSheet1 = tabPage(PageControl1, "TabSheet1", QStringLiteral("Products"));
     TabSheet2 = tabPage(PageControl1, "TabSheet2", QStringLiteral("Messages"));
