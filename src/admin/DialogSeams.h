@@ -21,4 +21,8 @@ using FontChooser = std::function<std::optional<QFont>(const QFont &current)>;
 // does not ask about overwriting; its caller does.
 using BitmapSaveChooser = std::function<QString(const QString &fileName)>;
 
+// The CSV save dialog, opened on `fileName` with the filter "CSV (*.csv)": the
+// chosen file, or empty. The dialog itself asks before overwriting.
+using CsvSaveChooser = std::function<QString(const QString &fileName)>;
+
 } // namespace admin

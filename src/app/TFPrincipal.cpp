@@ -1,6 +1,8 @@
 #include "TFPrincipal.h"
 
+#include "DailyLog.h"
 #include "DeveloperMode.h"
+#include "ReceivedLogTee.h"
 #include "Shortcut.h"
 #include "SignalWatcher.h"
 #include "admin/CardGrid.h"
@@ -12,6 +14,8 @@
 #include "admin/ImageUpdatePool.h"
 #include "admin/LocalTablesPages.h"
 #include "admin/MessagesPage.h"
+#include "admin/NotFoundPage.h"
+#include "admin/NotFoundReport.h"
 #include "admin/ProductsGrid.h"
 #include "admin/Tc501Settings.h"
 #include "dialogs/ErrorReport.h"
@@ -28,7 +32,9 @@
 #include "terminal/ReceivedLogModel.h"
 #include "terminal/ReceivedLogView.h"
 #include "terminal/Replies.h"
+#include "terminal/ScanFigures.h"
 #include "terminal/SelectedTerminal.h"
+#include "terminal/TerminalPresence.h"
 #include "util/Error.h"
 
 #include <QAction>
@@ -47,6 +53,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -110,6 +117,14 @@ TFPrincipalOptions TFPrincipalOptions::standard() {
         dialog.selectFile(fileName);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
+    o.chooseCsvFile = [](const QString &fileName) {
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QStringLiteral("CSV (*.csv *.CSV)"));
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        dialog.selectFile(fileName);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
     return o;
 }
 
@@ -117,13 +132,29 @@ TFPrincipal::TFPrincipal(TFPrincipalOptions options, QWidget *parent)
     : QMainWindow(parent)
     , options_(std::move(options))
     // The price refresh runs from here on, whatever start-up decides.
-    , prices_(std::make_unique<pricedata::PriceService>()) {
+    , prices_(options_.priceService ? options_.priceService()
+                                    : std::make_unique<pricedata::PriceService>())
+    , notFound_(std::make_unique<admin::NotFoundReport>())
+    , figures_(std::make_unique<terminal::ScanFigures>())
+    , presence_(std::make_unique<terminal::TerminalPresence>()) {
+    if (DailyLog *daily = options_.dailyLog) {
+        daily->programStarted(QCoreApplication::applicationVersion());
+        // Its signals come from its own thread.
+        connect(daily, &DailyLog::writeFailed, this, &TFPrincipal::dailyLogFailed,
+                Qt::QueuedConnection);
+        connect(
+            daily, &DailyLog::writeRecovered, this,
+            [this](const QString &text) { appendLog(text); }, Qt::QueuedConnection);
+    }
     buildWindow();
     buildTray();
     dialogs::ErrorReport::guard([this] { FormCreate(); });
 }
 
-TFPrincipal::~TFPrincipal() = default;
+TFPrincipal::~TFPrincipal() {
+    if (options_.dailyLog)
+        options_.dailyLog->programStopped(QCoreApplication::applicationVersion());
+}
 
 void TFPrincipal::buildWindow() {
     setObjectName(QStringLiteral("FPrincipal"));
@@ -146,9 +177,10 @@ void TFPrincipal::buildWindow() {
     ListBConec->setFixedWidth(130);
     PageControl1 = new QTabWidget(Console);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    // All seven tabs in view at once, as on the console's fixed width.
+    // All eight tabs in view at once, in either language, on the console's
+    // fixed width.
     PageControl1->setUsesScrollButtons(false);
-    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
     TabSheet4 = tabPage(PageControl1, "TabSheet4", QStringLiteral("Received"));
     TabSheet1 = tabPage(PageControl1, "TabSheet1", QStringLiteral("Products"));
     TabSheet2 = tabPage(PageControl1, "TabSheet2", QStringLiteral("Messages"));
@@ -156,6 +188,7 @@ void TFPrincipal::buildWindow() {
     TabSheet6 = tabPage(PageControl1, "TabSheet6", QStringLiteral("Configuration"));
     TabSheet3 = tabPage(PageControl1, "TabSheet3", QStringLiteral("Images"));
     TabSheet7 = tabPage(PageControl1, "TabSheet7", QStringLiteral("WiFi"));
+    TabSheet8 = tabPage(PageControl1, "TabSheet8", QStringLiteral("Not found"));
     consoleLayout->addWidget(ListBConec);
     consoleLayout->addWidget(PageControl1, 1);
 
@@ -163,6 +196,7 @@ void TFPrincipal::buildWindow() {
     MemoRecv = new terminal::ReceivedLogView(TabSheet4);
     MemoRecv->setObjectName(QStringLiteral("MemoRecv"));
     MemoRecv->setModel(log_.get());
+    received_ = std::make_unique<ReceivedLogTee>(*log_, options_.dailyLog);
     BtnClearMemo = new QPushButton(QStringLiteral("&Clear"), TabSheet4);
     BtnClearMemo->setObjectName(QStringLiteral("BtnClearMemo"));
     connect(BtnClearMemo, &QPushButton::clicked, this,
@@ -170,7 +204,14 @@ void TFPrincipal::buildWindow() {
     auto *receivedLayout = new QVBoxLayout(TabSheet4);
     receivedLayout->addWidget(MemoRecv);
     receivedLayout->addWidget(BtnClearMemo, 0, Qt::AlignLeft);
-    connect(prices_.get(), &pricedata::PriceService::logLine, this, &TFPrincipal::appendLog);
+    // Outages and recoveries: the list shows them, the daily log files them
+    // as the database's.
+    connect(prices_.get(), &pricedata::PriceService::logLine, this, [this](const QString &line) {
+        log_->appendLine(line);
+        if (options_.dailyLog)
+            options_.dailyLog->write(DailyLog::Kind::Database, line);
+    });
+    connect(prices_.get(), &pricedata::PriceService::loadFinished, this, &TFPrincipal::priceLoaded);
     // Every load, from the first to the refreshes that run whatever start-up
     // decided.
     connect(prices_.get(), &pricedata::PriceService::loadFinished, this,
@@ -208,6 +249,17 @@ void TFPrincipal::buildWindow() {
                                                    .terminalName = terminalName},
                                                   this);
 
+    NotFound = new admin::NotFoundPage(TabSheet8, *notFound_, options_.chooseCsvFile, this);
+    connect(NotFound, &admin::NotFoundPage::cleared, this, [this] {
+        notFoundDirty_ = true;
+        dialogs::ErrorReport::guard([this] { saveNotFoundReport(); });
+    });
+
+    LabFigures = new QLabel(this);
+    LabFigures->setObjectName(QStringLiteral("LabFigures"));
+    statusBar()->addWidget(LabFigures, 1);
+    statusBar()->setSizeGripEnabled(false);
+
     centralLayout->addWidget(Console);
     setCentralWidget(central);
     buildBranchPanel();
@@ -239,6 +291,24 @@ void TFPrincipal::buildWindow() {
     TimerHideApp->setInterval(8000);
     connect(TimerHideApp, &QTimer::timeout, this,
             [this] { dialogs::ErrorReport::guard([this] { TimerHideAppTimer(); }); });
+    TimerFigures = new QTimer(this);
+    TimerFigures->setObjectName(QStringLiteral("TimerFigures"));
+    TimerFigures->setInterval(1000);
+    connect(TimerFigures, &QTimer::timeout, this, &TFPrincipal::TimerFiguresTimer);
+    TimerFigures->start();
+    TimerFiguresTimer();
+    TimerNotFound = new QTimer(this);
+    TimerNotFound->setObjectName(QStringLiteral("TimerNotFound"));
+    TimerNotFound->setInterval(5 * 60 * 1000);
+    connect(TimerNotFound, &QTimer::timeout, this, [this] {
+        // Nobody may be watching: a failed save goes to the log, and the
+        // close tries again.
+        try {
+            saveNotFoundReport();
+        } catch (const util::Error &e) {
+            appendLog(e.text());
+        }
+    });
 
     central->setFixedSize(640, 516);
 }
@@ -308,6 +378,7 @@ void TFPrincipal::FormCreate() {
     if (compact_) {
         centralWidget()->setFixedSize(400, 215);
         menuBar()->hide();
+        statusBar()->hide();
         Console->hide();
         Panel1->show();
     } else {
@@ -344,6 +415,7 @@ void TFPrincipal::FormCreate() {
     // starts, so its first words are in the chosen language and its first
     // card reply reads the saved cards.
     startupStep([this] { LoadSettings(); });
+    startupStep([this] { loadNotFoundReport(); });
     LoadLanguage(LanguageFile, stlang);
     startupStep([this] { LocalTables->loadSavedTables(); });
 
@@ -432,9 +504,14 @@ bool TFPrincipal::loadLibrary() {
         if (!library_)
             return false;
         monitor_ = std::make_unique<terminal::ConnectedTerminalMonitor>(*library_);
-        new terminal::ConnectedListBinding(*monitor_, *ListBConec);
+        connect(monitor_.get(), &terminal::ConnectedTerminalMonitor::listChanged, this,
+                &TFPrincipal::terminalsListed);
+        auto *binding = new terminal::ConnectedListBinding(*monitor_, *ListBConec);
+        binding->setToolTips([this](int32_t terminal) {
+            return QStringLiteral("Scans today: %1").arg(figures_->scansToday(terminal));
+        });
         poller_ = std::make_unique<terminal::EventPoller>(
-            *library_, static_cast<terminal::TerminalEventHandler &>(*this), lamps_, *log_);
+            *library_, static_cast<terminal::TerminalEventHandler &>(*this), lamps_, *received_);
         imageUpdates_ = std::make_unique<admin::ImageUpdatePool>(*library_, programDir());
         Messages->setLibrary(library_.get());
         return true;
@@ -511,12 +588,73 @@ void TFPrincipal::priceLoadFinished() {
         dialogs::ErrorReport::guard([&] { AnswerBarcode(terminal, code); });
 }
 
+void TFPrincipal::priceLoaded(const QString &error) {
+    if (!error.isEmpty())
+        return;
+    const std::shared_ptr<const pricedata::PriceTable> table = prices_->table();
+    if (options_.dailyLog)
+        options_.dailyLog->priceLoaded(table->size(), prices_->lastLoadDuration().count(),
+                                       prices_->tableFilial(),
+                                       table->size() > 0 ? table->tableName(0) : QString());
+    if (table->isOpen() && notFound_->dropFound(*table) > 0)
+        notFoundChanged();
+}
+
+void TFPrincipal::terminalsListed() {
+    for (const auto &change : presence_->update(monitor_->listedTerminals(), monitor_->lines())) {
+        if (!options_.dailyLog)
+            break;
+        if (change.connected)
+            options_.dailyLog->terminalConnected(change.terminal, change.address);
+        else
+            options_.dailyLog->terminalGone(change.terminal, change.address);
+    }
+}
+
+void TFPrincipal::TimerFiguresTimer() {
+    LabFigures->setText(figures_->statusLine(prices_->tableLoadedTime(), prices_->table()->size()));
+}
+
+void TFPrincipal::notFoundChanged() {
+    notFoundDirty_ = true;
+    NotFound->reportChanged();
+}
+
+QString TFPrincipal::notFoundPath() const {
+    return QDir(programDir()).filePath(admin::NotFoundReport::fileName());
+}
+
+void TFPrincipal::loadNotFoundReport() {
+    notFound_->load(notFoundPath());
+    notFoundLoaded_ = true;
+    // The first load may have ended before the report was read.
+    const std::shared_ptr<const pricedata::PriceTable> table = prices_->table();
+    notFoundDirty_ = table->isOpen() && notFound_->dropFound(*table) > 0;
+    TimerNotFound->start();
+    NotFound->refresh();
+}
+
+void TFPrincipal::saveNotFoundReport() {
+    // A file start-up could not read is left as it is.
+    if (!notFoundLoaded_ || !notFoundDirty_)
+        return;
+    notFound_->save(notFoundPath());
+    notFoundDirty_ = false;
+}
+
+void TFPrincipal::dailyLogFailed(const QString &text) {
+    appendLog(text);
+    dialogs::ErrorReport::guard(
+        [&] { dialogs::messages().messageBox(windowTitle(), text, dialogs::BoxIcon::Warning); });
+}
+
 void TFPrincipal::closeOnSignal(int signal) {
     appendLog(QStringLiteral("%1: o servidor é encerrado.").arg(SignalWatcher::signalName(signal)));
     Timer1->stop();
     Timer2->stop();
     prices_->TimerAtualizaPrecos()->stop();
     TimerHideApp->stop();
+    TimerNotFound->stop();
     if (imageUpdates_)
         imageUpdates_->stop();
     // Nobody may be there to close a box: a failed save goes to the log and
@@ -530,7 +668,7 @@ void TFPrincipal::closeOnSignal(int signal) {
 }
 
 void TFPrincipal::appendLog(const QString &line) {
-    log_->appendLine(line);
+    received_->appendLine(line);
 }
 
 QString TFPrincipal::VFilialAtual() const {
@@ -547,7 +685,12 @@ void TFPrincipal::AnswerBarcode(int32_t terminal, const QString &code) {
         waitingScans_.emplace_back(terminal, code);
         return;
     }
-    terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code);
+    const bool found = terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code);
+    figures_->record(terminal, found);
+    if (!found) {
+        notFound_->record(code, terminal, QDateTime::currentDateTime());
+        notFoundChanged();
+    }
 }
 
 void TFPrincipal::AnswerCardCode(int32_t terminal, const QString &code) {
@@ -649,6 +792,7 @@ void TFPrincipal::FormClose() {
     Timer2->stop();
     prices_->TimerAtualizaPrecos()->stop();
     TimerHideApp->stop();
+    TimerNotFound->stop();
     // The picture-list workers end between their calls and are waited for,
     // so the library outlives every call.
     if (imageUpdates_)
@@ -661,10 +805,6 @@ void TFPrincipal::saveCloseTimeFiles() {
 }
 
 void TFPrincipal::saveCloseTimeFiles(const std::function<void(const QString &)> &report) {
-    // Only what start-up read is written back: after failed start-up checks
-    // the window holds design-time values, not the operator's.
-    if (!settingsLoaded_)
-        return;
     const auto attempt = [&report](const std::function<void()> &save) {
         try {
             save();
@@ -672,6 +812,11 @@ void TFPrincipal::saveCloseTimeFiles(const std::function<void(const QString &)> 
             report(e.text());
         }
     };
+    attempt([this] { saveNotFoundReport(); });
+    // Only what start-up read is written back: after failed start-up checks
+    // the window holds design-time values, not the operator's.
+    if (!settingsLoaded_)
+        return;
     attempt([this] { SaveSettings(); });
     attempt([this] {
         admin::saveDisplayImage(IImg->picture(),

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -36,6 +37,8 @@ class ImageGrid;
 class ImageUpdatePool;
 class LocalTablesPages;
 class MessagesPage;
+class NotFoundPage;
+class NotFoundReport;
 class ProductsGrid;
 } // namespace admin
 
@@ -49,10 +52,15 @@ class ConnectedTerminalMonitor;
 class EventPoller;
 class ReceivedLogModel;
 class ReceivedLogView;
+class ScanFigures;
 class StatusLamp;
+class TerminalPresence;
 } // namespace terminal
 
 namespace app {
+
+class DailyLog;
+class ReceivedLogTee;
 
 // What the window takes from its surroundings; tests replace each part.
 struct TFPrincipalOptions {
@@ -77,6 +85,12 @@ struct TFPrincipalOptions {
     std::function<std::optional<QFont>(const QFont &current)> chooseFont;
     // The bitmap save dialog: the chosen file, or empty when cancelled.
     std::function<QString(const QString &fileName)> chooseBitmapFile;
+    // The CSV save dialog of the "Not found" tab: the chosen file, or empty.
+    std::function<QString(const QString &fileName)> chooseCsvFile;
+    // The price data; empty: the database's.
+    std::function<std::unique_ptr<pricedata::PriceService>()> priceService;
+    // The program's daily log, which outlives the window; null: none.
+    DailyLog *dailyLog = nullptr;
 
     // The options of the real program.
     static TFPrincipalOptions standard();
@@ -112,10 +126,14 @@ public:
     QWidget *TabSheet6 = nullptr; // Configuration
     QWidget *TabSheet3 = nullptr; // Images
     QWidget *TabSheet7 = nullptr; // WiFi
+    QWidget *TabSheet8 = nullptr; // Not found
     terminal::ReceivedLogView *MemoRecv = nullptr;
     QPushButton *BtnClearMemo = nullptr;
     admin::LocalTablesPages *LocalTables = nullptr; // Products, Card and Images tabs
     admin::MessagesPage *Messages = nullptr;        // Messages tab
+    admin::NotFoundPage *NotFound = nullptr;        // Not found tab
+    // The live figures in the status line.
+    QLabel *LabFigures = nullptr;
     // Configuration and WiFi tabs, and the MAC Address group of the Messages tab.
     admin::ConfigurationPages *Configuration = nullptr;
     admin::ProductsGrid *GridProdutos = nullptr;
@@ -136,6 +154,8 @@ public:
     QTimer *Timer1 = nullptr;
     QTimer *Timer2 = nullptr;
     QTimer *TimerHideApp = nullptr;
+    QTimer *TimerFigures = nullptr;  // the status line, every second
+    QTimer *TimerNotFound = nullptr; // saves the not-found report when it changed
 
     bool compactLayout() const { return compact_; }
     // The library once loaded; null before start-up step 8 or when it failed to load.
@@ -146,6 +166,8 @@ public:
     terminal::ConnectedTerminalMonitor *monitor() const { return monitor_.get(); }
     // The picture-list workers; null until the library is loaded.
     admin::ImageUpdatePool *imageUpdates() const { return imageUpdates_.get(); }
+    admin::NotFoundReport &notFound() { return *notFound_; }
+    terminal::ScanFigures &figures() { return *figures_; }
 
     // Appends one line to the received log.
     void appendLog(const QString &line);
@@ -163,6 +185,8 @@ public:
     // The image list's Send: the picture-list worker for the chosen terminal.
     void Button6Click();
     void BtnClearMemoClick();
+    // The status line's figures as they are now.
+    void TimerFiguresTimer();
 
     // The operator's settings (tc501.ini) and the interface language.
     void LoadSettings();
@@ -209,6 +233,15 @@ private:
     void restoreInstantImage();
     void initializeLibrary();
     void priceLoadFinished();
+    // Every load: the daily log's line, and the codes now found leave the
+    // not-found report.
+    void priceLoaded(const QString &error);
+    void terminalsListed();
+    void notFoundChanged();
+    void loadNotFoundReport();
+    void saveNotFoundReport();
+    QString notFoundPath() const;
+    void dailyLogFailed(const QString &text);
     // Start-up steps report their errors once the window is up, so no box
     // holds the start back.
     void startupStep(const std::function<void()> &step);
@@ -219,6 +252,11 @@ private:
     std::unique_ptr<pricedata::PriceService> prices_;
     terminal::StatusLamps lamps_;
     std::unique_ptr<terminal::ReceivedLogModel> log_;
+    // The received log's lines, to the list and the daily log.
+    std::unique_ptr<ReceivedLogTee> received_;
+    std::unique_ptr<admin::NotFoundReport> notFound_;
+    std::unique_ptr<terminal::ScanFigures> figures_;
+    std::unique_ptr<terminal::TerminalPresence> presence_;
     std::shared_ptr<terminal::TerminalLibrary> library_;
     std::unique_ptr<terminal::ConnectedTerminalMonitor> monitor_;
     std::unique_ptr<terminal::EventPoller> poller_;
@@ -229,6 +267,10 @@ private:
     // Start-up read the settings, so closing may write them back.
     bool settingsLoaded_ = false;
     bool productsFilled_ = false;
+    // The not-found report was read at start-up (so it may be written back),
+    // and it changed since its last save.
+    bool notFoundLoaded_ = false;
+    bool notFoundDirty_ = false;
     // Scans that arrived before the first price load ended.
     static constexpr std::size_t MaxWaitingScans = 10000;
     bool firstLoadPending_ = false;

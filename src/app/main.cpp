@@ -1,6 +1,8 @@
 // Program entry: one server per machine, the main window with its start-up
 // sequence, then the message loop until the window closes.
 
+#include "DailyLog.h"
+#include "LoggedMessages.h"
 #include "SignalWatcher.h"
 #include "SingleInstance.h"
 #include "TFPrincipal.h"
@@ -18,6 +20,7 @@
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varev Udivur MORV"));
+    QApplication::setApplicationVersion(QStringLiteral(PS_VERSION));
     // The window hides to the tray: hiding it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -27,11 +30,16 @@ int main(int argc, char *argv[]) {
         return 0;
     }
 
+    // The daily log in logs/ beside the program, from the start to the end:
+    // every error shown goes to it too.
+    app::DailyLog dailyLog(app::DailyLog::defaultFolder());
+
     // The message dialog, the progress window and the folder chooser, each
     // created once and reused until the program ends.
     dialogs::TFMsg FMsg;
     FMsg.setPastaPrograma(QApplication::applicationDirPath());
-    dialogs::TFMsgService messages(FMsg);
+    dialogs::TFMsgService shownMessages(FMsg);
+    app::LoggedMessages messages(shownMessages, dailyLog);
     dialogs::setMessages(&messages);
     dialogs::TFProgressos FProgressos;
     util::FolderDialogChooser folderChooser;
@@ -39,7 +47,8 @@ int main(int argc, char *argv[]) {
 
     // The error report's box: one at a time, counting what arrives while open.
     QPointer<QMessageBox> openBox;
-    dialogs::ErrorReport::setPresenter({[&openBox](const QString &text) {
+    dialogs::ErrorReport::setPresenter({[&openBox, &dailyLog](const QString &text) {
+                                            dailyLog.errorShown(text);
                                             QMessageBox box(QMessageBox::Critical,
                                                             QApplication::applicationName(), text,
                                                             QMessageBox::Ok);
@@ -52,6 +61,7 @@ int main(int argc, char *argv[]) {
                                         }});
 
     app::TFPrincipalOptions options = app::TFPrincipalOptions::standard();
+    options.dailyLog = &dailyLog;
 #ifdef Q_OS_UNIX
     // SIGTERM, SIGINT and SIGHUP close the program in order; the handlers go
     // in once the database client has put its own in place, and back after.

@@ -166,6 +166,7 @@ void PriceService::loadSucceeded(const Load &load) {
     tableFilial_ = load.filial;
     tableLoadedAt_ = load.startedAt;
     tableLoadedTime_ = load.startedTime;
+    lastLoadDuration_ = std::chrono::milliseconds(milliseconds(options_.now() - load.startedAt));
     label_ = labelPrefix + (table_->size() > 0 ? table_->tableName(0) : QString());
     Q_EMIT LabelTabPrecosChanged(label_);
     if (!failing_)

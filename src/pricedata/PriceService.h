@@ -89,6 +89,11 @@ public:
     // "Tabela de preços: " and the first row's table of the last successful
     // load; empty before it.
     QString LabelTabPrecos() const { return label_; }
+    // When the open table's load began; invalid while the table is closed.
+    QDateTime tableLoadedTime() const { return table_->isOpen() ? tableLoadedTime_ : QDateTime(); }
+    // The branch of the open table's load and how long that load took.
+    QString tableFilial() const { return tableFilial_; }
+    std::chrono::milliseconds lastLoadDuration() const { return lastLoadDuration_; }
 
     // Whether DIVERSOS has a row for `filial`, which is bound as a parameter;
     // never for a branch that is not a 32-bit number. Runs on the calling
@@ -135,6 +140,7 @@ private:
     QString tableFilial_;
     Clock::time_point tableLoadedAt_;
     QDateTime tableLoadedTime_;
+    std::chrono::milliseconds lastLoadDuration_{0};
     // A run of failed loads: since when, and the timer that closes the old
     // table when it is too old to answer.
     bool failing_ = false;

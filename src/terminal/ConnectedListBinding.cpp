@@ -27,6 +27,11 @@ void ConnectedListBinding::apply(const QStringList &lines, int selectedLine) {
         list_.clear();
         list_.addItems(lines);
     }
+    if (toolTip_) {
+        const QList<int32_t> &terminals = monitor_.listedTerminals();
+        for (int i = 0; i < list_.count() && i < terminals.size(); ++i)
+            list_.item(i)->setToolTip(toolTip_(terminals[i]));
+    }
     if (selectedLine >= 0) {
         list_.setCurrentRow(selectedLine);
     } else {
@@ -34,6 +39,11 @@ void ConnectedListBinding::apply(const QStringList &lines, int selectedLine) {
         list_.clearSelection();
     }
     applying_ = false;
+}
+
+void ConnectedListBinding::setToolTips(std::function<QString(int32_t)> toolTip) {
+    toolTip_ = std::move(toolTip);
+    apply(monitor_.lines(), monitor_.selectedLine());
 }
 
 void ConnectedListBinding::chosen(int row) {

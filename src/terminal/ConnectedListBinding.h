@@ -1,10 +1,11 @@
 #pragma once
-// Draws the monitor's list and highlighted line in the list box ListBConec and
-// hands the operator's choice of line back to the monitor.
+// Draws the monitor's list, highlighted line and hover texts in the list box
+// ListBConec and hands the operator's choice of line back to the monitor.
 
 #include "terminal/ConnectedTerminalMonitor.h"
 
 #include <QObject>
+#include <functional>
 
 class QListWidget;
 
@@ -18,11 +19,15 @@ public:
 
     void apply(const QStringList &lines, int selectedLine);
 
+    // Each line's hover text, by the terminal it shows; set at every tick.
+    void setToolTips(std::function<QString(int32_t terminal)> toolTip);
+
 private:
     void chosen(int row);
 
     ConnectedTerminalMonitor &monitor_;
     QListWidget &list_;
+    std::function<QString(int32_t)> toolTip_;
     bool applying_ = false;
 };
 

@@ -28,16 +28,17 @@ ReplyBuffer replyBytes(QByteArrayView bytes) {
 
 } // namespace
 
-void AnswerBarcode(TerminalLibrary &library, const pricedata::PriceTable &prices, int32_t terminal,
+bool AnswerBarcode(TerminalLibrary &library, const pricedata::PriceTable &prices, int32_t terminal,
                    const QString &code, const QLocale &locale) {
     const qsizetype row = prices.find(code);
     if (row < 0) {
         library.bSendProdNotFound(terminal);
-        return;
+        return false;
     }
     const ReplyBuffer description = replyBytes(prices.descriptionBytes(row));
     const ReplyBuffer price = replyText(pricedata::formatPriceReply(prices.price(row), locale));
     library.bSendProdPrice(terminal, description.data(), price.data());
+    return true;
 }
 
 void AnswerCardCode(TerminalLibrary &library, const CardSource &cards, int32_t terminal,

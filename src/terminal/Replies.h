@@ -19,9 +19,9 @@ inline constexpr int ReplyTextBytes = TL_TEXT_SIZE - 1;
 
 // The first row of the price table whose bar code equals `code` exactly
 // answers with its description and its price as "R$ #,##0.00" in the
-// locale's separators; otherwise product-not-found. A closed table raises
-// util::Error and the terminal gets no answer.
-void AnswerBarcode(TerminalLibrary &library, const pricedata::PriceTable &prices, int32_t terminal,
+// locale's separators; otherwise product-not-found. Returns whether the code
+// was found. A closed table raises util::Error and the terminal gets no answer.
+bool AnswerBarcode(TerminalLibrary &library, const pricedata::PriceTable &prices, int32_t terminal,
                    const QString &code, const QLocale &locale = QLocale());
 
 // The first data row whose code equals `code` exactly (letter case

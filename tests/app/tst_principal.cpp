@@ -13,14 +13,21 @@
 #include "admin/ImageGrid.h"
 #include "admin/LocalTablesPages.h"
 #include "admin/MessagesPage.h"
+#include "admin/NotFoundModel.h"
+#include "admin/NotFoundPage.h"
+#include "admin/NotFoundReport.h"
 #include "admin/ProductsGrid.h"
+#include "app/DailyLog.h"
 #include "app/DeveloperMode.h"
 #include "app/Shortcut.h"
 #include "app/TFPrincipal.h"
 #include "pricedata/BranchPanel.h"
 #include "pricedata/PriceService.h"
+#include "pricedata/PriceTable.h"
+#include "terminal/ConnectedTerminalMonitor.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/ReceivedLogView.h"
+#include "terminal/ScanFigures.h"
 #include "terminal/SelectedTerminal.h"
 #include "util/Error.h"
 
@@ -31,6 +38,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -57,6 +65,33 @@ class TestPrincipal : public QObject {
     bool holdFirstLoad_ = false; // the first load has not ended yet
 
     QString path(const QString &name) const { return dir_.filePath(name); }
+
+    // The bar codes of the price table the next load brings.
+    QStringList tableCodes_;
+
+    // optionsIn() whose price loads bring a table of tableCodes_, the first
+    // one at start-up.
+    app::TFPrincipalOptions pricedOptions(const QString &folder) {
+        auto o = optionsIn(folder);
+        o.priceService = [this] {
+            pricedata::PriceService::Options p;
+            p.fetch = [this](pricedata::FbConnection &, const QString &, std::size_t, std::size_t) {
+                pricedata::PriceTableBuilder rows;
+                for (const QString &code : std::as_const(tableCodes_))
+                    rows.add(100, "Produto", code.toLatin1(), "Tabela 1");
+                return rows.finish();
+            };
+            return std::make_unique<pricedata::PriceService>(std::move(p));
+        };
+        o.firstPriceLoad = [](pricedata::PriceService &prices) {
+            prices.AtualizaPrecosAndWait();
+        };
+        return o;
+    }
+
+    static QString notFoundCell(const TFPrincipal &w, int column) {
+        return w.NotFound->model()->index(0, column).data().toString();
+    }
 
     void writeMarker(const QString &text) {
         writeFile(path(QStringLiteral("marker.ini")),
@@ -150,6 +185,7 @@ private Q_SLOTS:
         fake_ = std::make_shared<FakeTerminalLibrary>();
         shortcuts_.clear();
         tray_ = true;
+        tableCodes_ = QStringList{QStringLiteral("111")};
         QFile::remove(path(QStringLiteral("marker.ini")));
     }
 
@@ -669,6 +705,134 @@ private Q_SLOTS:
         fake_->queueCardCode(7, "555");
         QTRY_VERIFY(fake_->calls().contains(QStringLiteral("bSendCardBonus(7,5)")));
         QCOMPARE(fake_->sent().back().text1, QByteArray("Jo\xe3o"));
+    }
+
+    // A scan answered "not found" is counted and listed in its tab; the
+    // status line and the terminal's hover text count every scan; the report
+    // outlives the window, and a load that finds the code drops it.
+    void notFoundScansAreListedKeptAndDropped() {
+        using admin::NotFoundModel;
+        RecordingMessages messages;
+        const auto o = pricedOptions(QStringLiteral("notfound"));
+        {
+            TFPrincipal w(o);
+            QCOMPARE(w.PageControl1->count(), 8);
+            QCOMPARE(w.PageControl1->tabText(7), QStringLiteral("Not found"));
+            fake_->connect(0, 3, 0x0A000003);
+            w.monitor()->Timer1Timer();
+            fake_->queueBarcode(3, "0999");
+            fake_->queueBarcode(3, "111");
+            fake_->queueBarcode(3, "0999");
+            QTRY_COMPARE(notFoundCell(w, NotFoundModel::Count), QStringLiteral("2"));
+            QCOMPARE(w.NotFound->model()->rowCount(), 1);
+            QCOMPARE(notFoundCell(w, NotFoundModel::Code), QStringLiteral("0999"));
+            QCOMPARE(notFoundCell(w, NotFoundModel::LastTerminal), QStringLiteral("3"));
+
+            w.TimerFiguresTimer();
+            QVERIFY2(w.LabFigures->text().startsWith(
+                         QStringLiteral("Scans in the last minute: 3  |  found: 33%  |  price "
+                                        "table: 1 rows, loaded ")),
+                     qPrintable(w.LabFigures->text()));
+            w.monitor()->Timer1Timer();
+            QCOMPARE(w.ListBConec->item(0)->toolTip(), QStringLiteral("Scans today: 3"));
+            w.FormClose();
+        }
+        TFPrincipal again(o);
+        QCOMPARE(again.NotFound->model()->rowCount(), 1);
+        QCOMPARE(notFoundCell(again, NotFoundModel::Count), QStringLiteral("2"));
+
+        tableCodes_ << QStringLiteral("0999");
+        again.prices().AtualizaPrecosAndWait();
+        QCOMPARE(again.notFound().size(), 0);
+        QTRY_COMPARE(again.NotFound->model()->rowCount(), 0);
+    }
+
+    // Export CSV writes the report's CSV where the operator chose; Clear asks
+    // first and saves the emptied report at once.
+    void notFoundExportAndClear() {
+        RecordingMessages messages;
+        auto o = pricedOptions(QStringLiteral("export"));
+        QString offered;
+        o.chooseCsvFile = [&](const QString &name) {
+            offered = name;
+            return path(QStringLiteral("export/lista.csv"));
+        };
+        TFPrincipal w(o);
+        fake_->queueBarcode(4, "555");
+        fake_->queueBarcode(2, "00042");
+        QTRY_COMPARE(w.notFound().size(), 2);
+        w.NotFound->BtnExportCsv->click();
+        QVERIFY(offered.endsWith(QStringLiteral(".csv")));
+        QCOMPARE(readFile(path(QStringLiteral("export/lista.csv"))), w.notFound().toCsv());
+
+        w.saveCloseTimeFiles();
+        const QString saved = path(QStringLiteral("export/") + admin::NotFoundReport::fileName());
+        messages.confirmAnswers = {false, true};
+        w.NotFound->BtnClearNotFound->click();
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown[0].startsWith(QStringLiteral("ConfirmacaoSimples: ")));
+        QCOMPARE(w.notFound().size(), 2);
+        admin::NotFoundReport file;
+        file.load(saved);
+        QCOMPARE(file.size(), 2);
+
+        w.NotFound->BtnClearNotFound->click();
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(w.notFound().size(), 0);
+        QCOMPARE(w.NotFound->model()->rowCount(), 0);
+        file.load(saved);
+        QCOMPARE(file.size(), 0);
+    }
+
+    // The daily log keeps the start and the stop, the load, the terminal that
+    // came and the received log's lines.
+    void dailyLogKeepsTheServersLife() {
+        RecordingMessages messages;
+        QTemporaryDir logs;
+        {
+            app::DailyLog daily(logs.path());
+            auto o = pricedOptions(QStringLiteral("daily"));
+            o.dailyLog = &daily;
+            TFPrincipal w(o);
+            fake_->connect(0, 5, 0x0A000005);
+            w.monitor()->Timer1Timer();
+            fake_->queueBarcode(5, "789");
+            QTRY_VERIFY(logLines(w).contains(QStringLiteral("#789")));
+        }
+        const QString text = QString::fromUtf8(
+            readFile(QDir(logs.path()).filePath(app::DailyLog::fileName(QDate::currentDate()))));
+        for (const char *line : {"[programa] início, versão", "[carga] 1 linhas em",
+                                 "[terminal] 5 conectado, 10.0.0.5", "[recebido] #789",
+                                 "[recebido] Server started successfully.", "[programa] fim"})
+            QVERIFY2(text.contains(QString::fromUtf8(line)), line);
+    }
+
+    // A log that cannot be written is shown once; the scans go on.
+    void dailyLogFailureShowsOneBox() {
+        struct FailingWriter : app::LogFileWriter {
+            bool append(const QString &, const QByteArray &, QString &reason) override {
+                reason = QStringLiteral("disco cheio");
+                return false;
+            }
+        };
+        RecordingMessages messages;
+        QTemporaryDir logs;
+        app::DailyLogOptions options;
+        options.writer = std::make_unique<FailingWriter>();
+        options.flushInterval = std::chrono::milliseconds(5);
+        options.retryInterval = std::chrono::milliseconds(10);
+        app::DailyLog daily(logs.path(), std::move(options));
+        auto o = pricedOptions(QStringLiteral("logfull"));
+        o.dailyLog = &daily;
+        TFPrincipal w(o);
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown[0].contains(QStringLiteral("disco cheio")),
+                 qPrintable(messages.shown[0]));
+        fake_->queueBarcode(5, "111");
+        fake_->queueBarcode(5, "222");
+        QTRY_COMPARE(fake_->calls().filter(QStringLiteral("bSendProd")).size(), 2);
+        QTest::qWait(100);
+        QCOMPARE(messages.shown.size(), 1);
     }
 };
 

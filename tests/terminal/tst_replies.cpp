@@ -77,7 +77,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, price);
         const pricedata::PriceTable table = priceTable();
         FakeTerminalLibrary lib;
-        terminal::AnswerBarcode(lib, table, 42, code, QLocale(QStringLiteral("pt_BR")));
+        const bool found =
+            terminal::AnswerBarcode(lib, table, 42, code, QLocale(QStringLiteral("pt_BR")));
+        QCOMPARE(found, !description.isEmpty());
         const auto sent = lib.sent();
         QCOMPARE(sent.size(), std::size_t(1));
         QCOMPARE(sent[0].terminal, 42);

@@ -1,7 +1,8 @@
 // Saves pictures of the main window in its two layouts, of the local tables'
-// tabs, of the Messages tab with text drawn into its picture, and of a
-// simulated terminal's settings read into the configuration pages, in English
-// and Portuguese, for the docs:
+// tabs, of the Messages tab with text drawn into its picture, of a simulated
+// terminal's settings read into the configuration pages, in English and
+// Portuguese, and of the "Not found" tab and the status line's figures, for
+// the docs:
 //   main-window-shot <output folder>
 // Run under a real X server (Xvfb) so the window is laid out as on a desktop.
 // The compact layout is shown through a marker file of its own.
@@ -9,6 +10,8 @@
 #include "admin/ConfigurationPages.h"
 #include "admin/ImageGrid.h"
 #include "admin/MessagesPage.h"
+#include "admin/NotFoundPage.h"
+#include "admin/NotFoundReport.h"
 #include "admin/ProductsGrid.h"
 #include "admin/RadioGroup.h"
 #include "app/DeveloperMode.h"
@@ -16,6 +19,7 @@
 #include "dialogs/MessageService.h"
 #include "pricedata/PriceService.h"
 #include "terminal/DynamicTerminalLibrary.h"
+#include "terminal/ScanFigures.h"
 #include "terminal/SelectedTerminal.h"
 
 #include <QApplication>
@@ -133,6 +137,53 @@ void showMessages(app::TFPrincipal &w) {
     w.PageControl1->setCurrentWidget(w.TabSheet2);
     w.Messages->BtnTr1Click(w.Messages->BtnTr1);
     w.Messages->BtnTr1Click(w.Messages->BtnTr2);
+}
+
+// A price service whose loads bring the sample products.
+std::unique_ptr<pricedata::PriceService> samplePrices() {
+    pricedata::PriceService::Options o;
+    o.fetch = [](pricedata::FbConnection &, const QString &, std::size_t, std::size_t) {
+        return *sampleProducts();
+    };
+    return std::make_unique<pricedata::PriceService>(std::move(o));
+}
+
+// A not-found report of some weeks in a shop: a few codes scanned often, and
+// codes dropped earlier to keep the list within its cap.
+QByteArray sampleNotFound() {
+    admin::NotFoundReport report;
+    const QDateTime start(QDate(2024, 5, 6), QTime(8, 12, 40));
+    const struct {
+        const char *code;
+        int count;
+        int terminal;
+    } codes[] = {{"7896004000017", 41, 12}, {"0789100010010", 17, 11}, {"7891150054129", 9, 12},
+                 {"2000000012345", 6, 13},  {"7898024390014", 3, 11},  {"00012", 2, 13},
+                 {"7891000315507", 1, 12}};
+    for (const auto &c : codes)
+        for (int i = 0; i < c.count; ++i)
+            report.record(QString::fromLatin1(c.code), c.terminal,
+                          start.addSecs(i * 7919 + c.terminal * 613 + c.count * 97));
+    return report.serialize().replace("descartados;0", "descartados;2318");
+}
+
+// The "Not found" tab over the sample report, with the status line's figures.
+void showNotFound(app::TFPrincipal &w) {
+    w.PageControl1->setCurrentWidget(w.TabSheet8);
+    for (int i = 0; i < 23; ++i)
+        w.figures().record(11 + i % 3, i % 6 != 0);
+    w.TimerFiguresTimer();
+}
+
+// The received log with a few scans answered, and the status line's figures.
+void showFigures(app::TFPrincipal &w) {
+    w.PageControl1->setCurrentWidget(w.TabSheet4);
+    for (const char *line : {"#7890001000375", "#7896004000017", "#7890001002201", "#7890001001853",
+                             "#0789100010010", "#7890001003305"})
+        w.appendLog(QString::fromLatin1(line));
+    for (int i = 0; i < 47; ++i)
+        w.figures().record(11 + i % 3, i % 9 != 0);
+    w.TimerFiguresTimer();
 }
 
 // Runs the window's timers until `done` holds; false after `ms` without.
@@ -294,6 +345,20 @@ int main(int argc, char *argv[]) {
          ok;
     ok = shoot(options, out.filePath(QStringLiteral("tab-messages-en.png")), showMessages) && ok;
     ok = shootConfiguration(options, out) && ok;
+    {
+        // The price table and the report the figures and the tab show.
+        app::TFPrincipalOptions loaded = options;
+        loaded.priceService = samplePrices;
+        loaded.firstPriceLoad = [](pricedata::PriceService &prices) {
+            prices.AtualizaPrecosAndWait();
+        };
+        const QString report = scratch.filePath(admin::NotFoundReport::fileName());
+        if (!writeFile(report, sampleNotFound()))
+            return 1;
+        ok = shoot(loaded, out.filePath(QStringLiteral("tab-notfound-en.png")), showNotFound) && ok;
+        ok = shoot(loaded, out.filePath(QStringLiteral("main-status-line.png")), showFigures) && ok;
+        QFile::remove(report);
+    }
     // The same console in Portuguese, as the settings file chooses it.
     if (!writeFile(scratch.filePath(QStringLiteral("tc501.ini")),
                    "[GENERAL]\r\nlanguage=lg_port.ini\r\n"))
