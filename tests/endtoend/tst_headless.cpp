@@ -74,21 +74,27 @@ private Q_SLOTS:
                  }));
         QCOMPARE(sim.exitCode(), 0);
 
-        // A terminal asks for its pictures (reply 392): the two of images.txt
-        // and the update frame.
+        // A terminal asks for its pictures (reply 392) and stores the two of
+        // images.txt in slots 1 and 2.
         QProcess pictures;
         pictures.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString stored = server.privatePath(QStringLiteral("stored"));
         pictures.start(binPath(QStringLiteral("terminal-sim")),
                        {QStringLiteral("load"), QStringLiteral("--port"),
-                        QString::number(server.port()), QStringLiteral("--pictures"),
-                        server.privatePath(QStringLiteral("pictures")), QStringLiteral("--rate"),
-                        QStringLiteral("0"), QStringLiteral("--ask-pictures"), QStringLiteral("10"),
-                        QStringLiteral("--expect-pictures"), QStringLiteral("3"),
+                        QString::number(server.port()), QStringLiteral("--pictures"), stored,
+                        QStringLiteral("--rate"), QStringLiteral("0"),
+                        QStringLiteral("--ask-pictures"), QStringLiteral("10"),
+                        QStringLiteral("--expect-pictures"), QStringLiteral("5"),
                         QStringLiteral("--duration"), QStringLiteral("30")});
         QVERIFY(pictures.waitForFinished(40000));
         const QString report = QString::fromUtf8(pictures.readAllStandardOutput());
-        QVERIFY2(report.contains(QStringLiteral("pictures asked 1 holding 1 received 3")),
-                 qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("pictures asked 1 holding 1")), qPrintable(report));
+        for (const QString &slot : {QStringLiteral("slot001"), QStringLiteral("slot002")})
+            QCOMPARE(
+                QDir(stored)
+                    .entryList({QStringLiteral("t*-") + slot + QStringLiteral(".bmp")}, QDir::Files)
+                    .size(),
+                1);
 
         QProcess &program = server.process();
         QElapsedTimer took;
@@ -124,11 +130,11 @@ private Q_SLOTS:
                                                    .keepErrors = true});
         QCOMPARE(error, QStringLiteral("the server ended before taking terminals"));
         QProcess &program = server.process();
-        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.state(), QProcess::NotRunning);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         const QString errors = server.errors();
-        QVERIFY2(errors.contains(QStringLiteral("GerenciadorMORV não encontrado em ") +
+        QVERIFY2(errors.contains(QStringLiteral("Gerenciador MORV não encontrado em ") +
                                  db.systemFolder()),
                  qPrintable(errors));
     }

@@ -11,6 +11,17 @@
 
 namespace testing_support {
 
+// How ServerProgram starts the program.
+struct ServerLaunch {
+    QStringList arguments; // "--headless" also installs servidor-varev-headless
+    // DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM removed from its environment.
+    bool noDisplay = false;
+    // GerenciadorMORV.exe beside it, as the start-up checks want.
+    bool managementProgram = true;
+    // Its standard error kept for errors() instead of passed on.
+    bool keepErrors = false;
+};
+
 class ServerProgram {
 public:
     // `systemFolder` ends with '/'; the program's files come from `binDir`.
@@ -19,16 +30,7 @@ public:
     ServerProgram(const ServerProgram &) = delete;
     ServerProgram &operator=(const ServerProgram &) = delete;
 
-    // How the program is started.
-    struct Launch {
-        QStringList arguments; // "--headless" also installs servidor-varev-headless
-        // DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM removed from its environment.
-        bool noDisplay = false;
-        // GerenciadorMORV.exe beside it, as the start-up checks want.
-        bool managementProgram = true;
-        // Its standard error kept for errors() instead of passed on.
-        bool keepErrors = false;
-    };
+    using Launch = ServerLaunch;
 
     // Installs and starts the program and waits until it takes terminals, at
     // most `timeoutMs`; returns the error, empty when it listens.
