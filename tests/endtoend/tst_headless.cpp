@@ -120,6 +120,28 @@ private Q_SLOTS:
         QCOMPARE(logs.entryList({QStringLiteral("naoencontrados-*.csv")}, QDir::Files).size(), 1);
     }
 
+    // A table this size keeps the first load running past the signal.
+    void sigtermDuringPriceLoad() {
+        FirebirdFixture db(QStringLiteral("bench"), QStringLiteral("300000"));
+        QVERIFY2(db.error().isEmpty(), qPrintable(db.error()));
+        ServerProgram server(db.systemFolder(), qEnvironmentVariable("PS_BIN_DIR"));
+        const QString error =
+            server.start(60000, {.arguments = kHeadless, .noDisplay = true, .keepErrors = true});
+        QVERIFY2(error.isEmpty(), qPrintable(error + server.errors()));
+        QTest::qWait(300);
+        QProcess &program = server.process();
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+        QVERIFY2(program.waitForFinished(10000), "the program did not end");
+        const qint64 ms = took.elapsed();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        qInfo("ended %lld ms after the signal", ms);
+        QVERIFY2(ms <= 2000, qPrintable(QStringLiteral("ended after %1 ms").arg(ms)));
+        QCOMPARE(server.errors(), QString());
+    }
+
     void startFailureSaysWhy() {
         FirebirdFixture db(QStringLiteral("demo"));
         QVERIFY2(db.error().isEmpty(), qPrintable(db.error()));
