@@ -53,13 +53,6 @@ std::unique_ptr<admin::StringGridModel> titledTable(const admin::GridRow &titles
     return model;
 }
 
-QString folderWithSeparator(const QString &file) {
-    QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath()).trimmed();
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return folder;
-}
-
 } // namespace
 
 HeadlessOptions HeadlessOptions::standard() {
@@ -118,8 +111,7 @@ QString HeadlessServer::programDir() const {
 }
 
 QString HeadlessServer::start() {
-    const bool developer = ModoDesenvolvedor(options_.markerPath);
-    VDirApp = developer ? options_.developerFolder : folderWithSeparator(options_.executablePath);
+    VDirApp = systemFolder(options_.executablePath, options_.markerPath, options_.developerFolder);
     try {
         pricedata::BranchSelection branch(*prices_, [](const QString &) {});
         branch.LeFilialAtual(VDirApp);
