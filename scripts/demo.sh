@@ -3,13 +3,22 @@
 # demo system folder (.demo/ in the repository) holding the management
 # system's files and database, the price server started from that folder, and
 # a few simulated terminals scanning demo codes. Their replies are printed
-# until Ctrl+C, which stops everything the demo started.
+# until Ctrl+C, which stops everything the demo started. With --headless the
+# server runs without a window (servidor-varev --headless), its messages on
+# the standard error and in .demo/logs/.
 #
+#   scripts/demo.sh BUILD [--headless]
 #   DEMO_TERMINALS  simulated terminals (default 3)
 #   DEMO_RATE       scans per second, all terminals together (default 1)
 #   TERMLIB_PORT    port the terminals connect to (default: termlib.ini, 5560)
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
+headless=0
+case "${2:-}" in
+    --headless) headless=1 ;;
+    "") ;;
+    *) echo "usage: $0 BUILD [--headless]" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 demo=$root/.demo
 terminals=${DEMO_TERMINALS:-3}
@@ -60,7 +69,7 @@ printf '[Params]\r\nServer=%s\r\n[Outros]\r\nTipoCon=1\r\n[Firebird]\r\nPorta=%s
     >"$demo/Conexao.ini"
 [ -e "$demo/DadosDiversos.ini" ] || printf '[VidarAdeduz]\r\nFilial=1\r\n' >"$demo/DadosDiversos.ini"
 : >"$demo/GerenciadorMORV.exe"
-install -m 0755 "$build/bin/servidor-varev" "$demo/servidor-varev"
+install -m 0755 "$build/bin/servidor-varev" "$build/bin/servidor-varev-headless" "$demo/"
 install -m 0755 "$build/bin/libsc501ger.so" "$demo/libsc501ger.so"
 install -m 0644 "$build/bin/termlib.ini" "$demo/termlib.ini"
 # The console's own files: language texts, the update frame, sample pictures.
@@ -80,7 +89,9 @@ SQL
 echo "0000000000000" >>"$codes"
 echo "card:1001" >>"$codes"
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+if [ "$headless" -eq 1 ]; then
+    echo "Running the server without a window; its log is in $demo/logs/."
+elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: running the server offscreen (QT_QPA_PLATFORM=offscreen)."
     export QT_QPA_PLATFORM=offscreen
 fi
@@ -98,7 +109,11 @@ if locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
     export LC_ALL=pt_BR.UTF-8
 fi
 export TERMLIB_PORT=$termlib_port
-"$demo/servidor-varev" &
+if [ "$headless" -eq 1 ]; then
+    "$demo/servidor-varev" --headless &
+else
+    "$demo/servidor-varev" &
+fi
 server_pid=$!
 
 echo "Waiting for the server to accept terminals on port $termlib_port..."
@@ -111,7 +126,7 @@ for _ in $(seq 1 600); do
     sleep 0.1
 done
 if ! nc -z 127.0.0.1 "$termlib_port" 2>/dev/null; then
-    echo "The server does not accept terminals on port $termlib_port (see its window for the reason)." >&2
+    echo "The server does not accept terminals on port $termlib_port (see its window or $demo/logs/ for the reason)." >&2
     exit 1
 fi
 

@@ -3,6 +3,9 @@
 #include "util/Error.h"
 #include "util/IniFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace app {
 
 QString defaultMarkerPath() {
@@ -33,6 +36,16 @@ bool ModoDesenvolvedor(const QString &markerPath) {
         // An unreadable marker is no marker.
     }
     return value == markerText();
+}
+
+QString systemFolder(const QString &executablePath, const QString &markerPath,
+                     const QString &developerFolder) {
+    if (ModoDesenvolvedor(markerPath))
+        return developerFolder;
+    QString folder = QDir::toNativeSeparators(QFileInfo(executablePath).absolutePath()).trimmed();
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder;
 }
 
 } // namespace app

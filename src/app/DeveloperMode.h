@@ -23,4 +23,10 @@ QString developerSystemFolder();
 // An absent or unreadable file, or an absent key, reads as empty text.
 bool ModoDesenvolvedor(const QString &markerPath = defaultMarkerPath());
 
+// The system folder (VDirApp): `developerFolder` on a developer machine,
+// otherwise the folder of `executablePath`, trimmed and ending with the
+// platform's separator.
+QString systemFolder(const QString &executablePath, const QString &markerPath,
+                     const QString &developerFolder);
+
 } // namespace app

@@ -74,14 +74,6 @@ QWidget *tabPage(QTabWidget *tabs, const char *name, const QString &caption) {
     return page;
 }
 
-// The folder of a file, trimmed, always ending with the platform's separator.
-QString folderWithSeparator(const QString &file) {
-    QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath()).trimmed();
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return folder;
-}
-
 } // namespace
 
 TFPrincipalOptions TFPrincipalOptions::standard() {
@@ -365,8 +357,7 @@ void TFPrincipal::FormCreate() {
     TrayPrinc->setContextMenu(PopMenuTray);
     terminal::SelectedTerminal = terminal::NoTerminal;
 
-    const bool developer = ModoDesenvolvedor(options_.markerPath);
-    VDirApp = developer ? options_.developerFolder : folderWithSeparator(options_.executablePath);
+    VDirApp = systemFolder(options_.executablePath, options_.markerPath, options_.developerFolder);
 
     Panel1->LeFilialAtual(VDirApp);
 

@@ -1,5 +1,7 @@
 // Program entry: one server per machine, the main window with its start-up
-// sequence, then the message loop until the window closes.
+// sequence, then the message loop until the window closes. With --headless
+// the program without a window beside it takes over, before anything needs a
+// display.
 
 #include "DailyLog.h"
 #include "LoggedMessages.h"
@@ -16,8 +18,48 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <cstdio>
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Replaces this process with servidor-varev-headless from the same folder,
+// with the same arguments; returns only when that fails.
+void execHeadless(char *argv[]) {
+#ifdef Q_OS_UNIX
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        std::fprintf(stderr, "servidor-varev --headless: /proc/self/exe: %s\n",
+                     std::strerror(errno));
+        return;
+    }
+    std::string program(self, std::size_t(length));
+    program = program.substr(0, program.rfind('/') + 1) + "servidor-varev-headless";
+    argv[0] = program.data();
+    ::execv(program.c_str(), argv);
+    std::fprintf(stderr, "servidor-varev --headless: %s: %s\n", program.c_str(),
+                 std::strerror(errno));
+#else
+    (void)argv;
+    std::fputs("servidor-varev --headless: only on Linux\n", stderr);
+#endif
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            execHeadless(argv);
+            return 1;
+        }
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varev Udivur MORV"));
     QApplication::setApplicationVersion(QStringLiteral(PS_VERSION));

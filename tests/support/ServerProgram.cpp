@@ -21,7 +21,11 @@ ServerProgram::~ServerProgram() {
     process_.waitForFinished();
 }
 
-QString ServerProgram::start(int timeoutMs) {
+QString ServerProgram::errors() {
+    return QString::fromLocal8Bit(process_.readAllStandardError());
+}
+
+QString ServerProgram::start(int timeoutMs, const Launch &launch) {
     if (!home_.isValid())
         return QStringLiteral("no private folder: ") + home_.errorString();
     QStringList files{QStringLiteral("servidor-varev"), QStringLiteral("libsc501ger.so"),
@@ -30,13 +34,15 @@ QString ServerProgram::start(int timeoutMs) {
     for (const QString &picture : QDir(QDir(binDir_).filePath(QStringLiteral("images")))
                                       .entryList({QStringLiteral("*.bmp")}, QDir::Files))
         files << QStringLiteral("images/") + picture;
+    if (launch.arguments.contains(QStringLiteral("--headless")))
+        files << QStringLiteral("servidor-varev-headless");
     if (!QDir(folder_).mkpath(QStringLiteral("images")))
         return QStringLiteral("cannot make ") + folder_ + QStringLiteral("images");
     for (const QString &file : files)
         if (!QFile::copy(QDir(binDir_).filePath(file), folder_ + file))
             return QStringLiteral("cannot copy ") + file + QStringLiteral(" into ") + folder_;
     QFile program(folder_ + QStringLiteral("GerenciadorMORV.exe"));
-    if (!program.open(QIODevice::WriteOnly))
+    if (launch.managementProgram && !program.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write ") + program.fileName();
     program.close();
 
@@ -45,12 +51,17 @@ QString ServerProgram::start(int timeoutMs) {
     env.insert(QStringLiteral("TERMLIB_PORT"), QString::number(port_));
     env.insert(QStringLiteral("TMPDIR"), home_.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
-    if (!env.contains(QStringLiteral("DISPLAY")) &&
-        !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
+    if (launch.noDisplay) {
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+    } else if (!env.contains(QStringLiteral("DISPLAY")) &&
+               !env.contains(QStringLiteral("WAYLAND_DISPLAY"))) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     process_.setProcessEnvironment(env);
-    process_.setProcessChannelMode(QProcess::ForwardedChannels);
-    process_.start(folder_ + QStringLiteral("servidor-varev"), {});
+    process_.setProcessChannelMode(launch.keepErrors ? QProcess::ForwardedOutputChannel
+                                                     : QProcess::ForwardedChannels);
+    process_.start(folder_ + QStringLiteral("servidor-varev"), launch.arguments);
     if (!process_.waitForStarted())
         return QStringLiteral("servidor-varev: ") + process_.errorString();
     QElapsedTimer waited;

@@ -6,9 +6,21 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testing_support {
+
+// How ServerProgram starts the program.
+struct ServerLaunch {
+    QStringList arguments; // "--headless" also installs servidor-varev-headless
+    // DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM removed from its environment.
+    bool noDisplay = false;
+    // GerenciadorMORV.exe beside it, as the start-up checks want.
+    bool managementProgram = true;
+    // Its standard error kept for errors() instead of passed on.
+    bool keepErrors = false;
+};
 
 class ServerProgram {
 public:
@@ -18,9 +30,13 @@ public:
     ServerProgram(const ServerProgram &) = delete;
     ServerProgram &operator=(const ServerProgram &) = delete;
 
+    using Launch = ServerLaunch;
+
     // Installs and starts the program and waits until it takes terminals, at
     // most `timeoutMs`; returns the error, empty when it listens.
-    QString start(int timeoutMs);
+    QString start(int timeoutMs, const Launch &launch = {});
+    // What the program wrote to its standard error (with Launch::keepErrors).
+    QString errors();
 
     quint16 port() const { return port_; }
     // The running program (its id, to signal it; its end, to wait for).
