@@ -2,6 +2,7 @@
 
 #include "DailyLog.h"
 #include "DeveloperMode.h"
+#include "InstalledLibrary.h"
 #include "SignalWatcher.h"
 #include "admin/ImageList.h"
 #include "admin/ImageUpdatePool.h"
@@ -60,11 +61,7 @@ HeadlessOptions HeadlessOptions::standard() {
     o.executablePath = QCoreApplication::applicationFilePath();
     o.markerPath = defaultMarkerPath();
     o.developerFolder = developerSystemFolder();
-    o.loadLibrary = [] {
-        const QString path = QDir(QCoreApplication::applicationDirPath())
-                                 .filePath(terminal::DynamicTerminalLibrary::defaultFileName());
-        return std::make_shared<terminal::DynamicTerminalLibrary>(path);
-    };
+    o.loadLibrary = &loadInstalledLibrary;
     return o;
 }
 

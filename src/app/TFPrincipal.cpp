@@ -2,6 +2,7 @@
 
 #include "DailyLog.h"
 #include "DeveloperMode.h"
+#include "InstalledLibrary.h"
 #include "ReceivedLogTee.h"
 #include "Shortcut.h"
 #include "SignalWatcher.h"
@@ -81,11 +82,7 @@ TFPrincipalOptions TFPrincipalOptions::standard() {
     o.executablePath = QCoreApplication::applicationFilePath();
     o.markerPath = defaultMarkerPath();
     o.developerFolder = developerSystemFolder();
-    o.loadLibrary = [] {
-        const QString path = QDir(QCoreApplication::applicationDirPath())
-                                 .filePath(terminal::DynamicTerminalLibrary::defaultFileName());
-        return std::make_shared<terminal::DynamicTerminalLibrary>(path);
-    };
+    o.loadLibrary = &loadInstalledLibrary;
     o.trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     o.criaAtalho = &CriaAtalho;
     o.firstPriceLoad = [](pricedata::PriceService &prices) {
