@@ -123,7 +123,7 @@ QString HeadlessServer::start() {
 
     // As in the window: the first load runs in the background and the scans
     // that arrive before it ends are answered when it does.
-    firstLoadPending_ = true;
+    firstLoad_.close();
     try {
         prices_->AtualizaPrecos();
     } catch (const util::Error &e) {
@@ -211,13 +211,9 @@ void HeadlessServer::priceLoadFinished() {
     // The database client may have put its own signal handlers in place.
     if (options_.guardSignals)
         options_.guardSignals();
-    if (!firstLoadPending_)
-        return;
-    firstLoadPending_ = false;
-    const std::vector<std::pair<int32_t, QString>> waiting = std::move(waitingScans_);
-    waitingScans_.clear();
-    for (const auto &[terminal, code] : waiting)
+    firstLoad_.release([this](int32_t terminal, const QString &code) {
         dialogs::ErrorReport::guard([&] { AnswerBarcode(terminal, code); });
+    });
 }
 
 void HeadlessServer::priceLoaded(const QString &error) {
@@ -277,10 +273,8 @@ void HeadlessServer::appendLines(const QStringList &lines) {
 }
 
 void HeadlessServer::AnswerBarcode(int32_t terminal, const QString &code) {
-    if (firstLoadPending_ && waitingScans_.size() < MaxWaitingScans) {
-        waitingScans_.emplace_back(terminal, code);
+    if (firstLoad_.hold(terminal, code))
         return;
-    }
     if (!terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code)) {
         notFound_->record(code, terminal, QDateTime::currentDateTime());
         notFoundDirty_ = true;

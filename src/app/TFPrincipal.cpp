@@ -391,7 +391,7 @@ void TFPrincipal::FormCreate() {
     // up yet keeps neither the terminals' server nor the window waiting. Scans
     // that arrive before it ends are answered when it does; its error is
     // shown once the window is up, and the refresh keeps trying.
-    firstLoadPending_ = true;
+    firstLoad_.close();
     try {
         options_.firstPriceLoad(*prices_);
     } catch (const util::Error &e) {
@@ -567,13 +567,9 @@ void TFPrincipal::priceLoadFinished() {
         GridProdutos->PreencheGradeProdutos(prices_->table());
         productsFilled_ = true;
     }
-    if (!firstLoadPending_)
-        return;
-    firstLoadPending_ = false;
-    const std::vector<std::pair<int32_t, QString>> waiting = std::move(waitingScans_);
-    waitingScans_.clear();
-    for (const auto &[terminal, code] : waiting)
+    firstLoad_.release([this](int32_t terminal, const QString &code) {
         dialogs::ErrorReport::guard([&] { AnswerBarcode(terminal, code); });
+    });
 }
 
 void TFPrincipal::priceLoaded(const QString &error) {
@@ -669,10 +665,8 @@ const TTABSOCK &TFPrincipal::TabConec() const {
 }
 
 void TFPrincipal::AnswerBarcode(int32_t terminal, const QString &code) {
-    if (firstLoadPending_ && waitingScans_.size() < MaxWaitingScans) {
-        waitingScans_.emplace_back(terminal, code);
+    if (firstLoad_.hold(terminal, code))
         return;
-    }
     const bool found = terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code);
     figures_->record(terminal, found);
     if (!found) {

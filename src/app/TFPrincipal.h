@@ -9,8 +9,10 @@
 #include "terminal/TerminalEventHandler.h"
 #include "terminal/TerminalLibrary.h"
 
+#include "app/FirstLoadGate.h"
 #include <QFont>
 #include <QMainWindow>
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -272,9 +274,7 @@ private:
     bool notFoundLoaded_ = false;
     bool notFoundDirty_ = false;
     // Scans that arrived before the first price load ended.
-    static constexpr std::size_t MaxWaitingScans = 10000;
-    bool firstLoadPending_ = false;
-    std::vector<std::pair<int32_t, QString>> waitingScans_;
+    FirstLoadGate firstLoad_;
 };
 
 } // namespace app
