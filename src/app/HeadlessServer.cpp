@@ -1,13 +1,7 @@
 #include "HeadlessServer.h"
 
 #include "DailyLog.h"
-#include "DeveloperMode.h"
-#include "InstalledLibrary.h"
-#include "SignalWatcher.h"
-#include "admin/ImageList.h"
-#include "admin/ImageUpdatePool.h"
 #include "admin/LanguageTexts.h"
-#include "admin/NotFoundReport.h"
 #include "admin/StringGridModel.h"
 #include "admin/TableEditing.h"
 #include "admin/TableFile.h"
@@ -15,20 +9,11 @@
 #include "dialogs/ErrorReport.h"
 #include "pricedata/BranchSelection.h"
 #include "pricedata/PriceService.h"
-#include "pricedata/StartupChecks.h"
-#include "pricedata/TVarConexao.h"
-#include "terminal/CardSource.h"
-#include "terminal/ConnectedTerminalMonitor.h"
-#include "terminal/DynamicTerminalLibrary.h"
-#include "terminal/EventPoller.h"
-#include "terminal/Replies.h"
-#include "terminal/TerminalPresence.h"
 #include "util/Error.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <tuple>
 
 namespace app {
 
@@ -56,116 +41,43 @@ std::unique_ptr<admin::StringGridModel> titledTable(const admin::GridRow &titles
 
 } // namespace
 
-HeadlessOptions HeadlessOptions::standard() {
-    HeadlessOptions o;
-    o.executablePath = QCoreApplication::applicationFilePath();
-    o.markerPath = defaultMarkerPath();
-    o.developerFolder = developerSystemFolder();
-    o.loadLibrary = &loadInstalledLibrary;
-    return o;
-}
-
-HeadlessServer::HeadlessServer(HeadlessOptions options, DailyLog &dailyLog, QObject *parent)
-    : QObject(parent)
-    , options_(std::move(options))
-    , dailyLog_(dailyLog)
-    , prices_(std::make_unique<pricedata::PriceService>())
-    , cards_(titledTable(
+HeadlessServer::HeadlessServer(ServerCoreOptions options)
+    : dailyLog_(*options.dailyLog)
+    , cardTable_(titledTable(
           {QStringLiteral("CardCode"), QStringLiteral("Client"), QStringLiteral("Bonus")}))
+    , cards_(std::make_unique<ModelCards>(*cardTable_))
     , images_(titledTable(
           {QStringLiteral("Filename"), QStringLiteral("Loop"), QStringLiteral("Pause")}))
-    , notFound_(std::make_unique<admin::NotFoundReport>())
-    , presence_(std::make_unique<terminal::TerminalPresence>()) {
-    dailyLog_.programStarted(QCoreApplication::applicationVersion());
-    connect(prices_.get(), &pricedata::PriceService::logLine, this,
-            [this](const QString &line) { dailyLog_.write(DailyLog::Kind::Database, line); });
-    connect(prices_.get(), &pricedata::PriceService::loadFinished, this,
-            &HeadlessServer::priceLoaded);
-    connect(prices_.get(), &pricedata::PriceService::loadFinished, this,
-            [this] { priceLoadFinished(); });
+    , core_(std::make_unique<ServerCore>(std::move(options), static_cast<ServerHost &>(*this),
+                                         nullptr)) {}
 
-    Timer1.setInterval(3000);
-    connect(&Timer1, &QTimer::timeout, this, [this] { monitor_->Timer1Timer(); });
-    Timer2.setInterval(10);
-    Timer2.setTimerType(Qt::PreciseTimer);
-    connect(&Timer2, &QTimer::timeout, this, [this] { poller_->Timer2Timer(); });
-    TimerNotFound.setInterval(5 * 60 * 1000);
-    connect(&TimerNotFound, &QTimer::timeout, this,
-            [this] { dialogs::ErrorReport::guard([this] { saveNotFoundReport(); }); });
-    TimerDailyCsv.setInterval(60 * 1000);
-    connect(&TimerDailyCsv, &QTimer::timeout, this, [this] {
-        if (QDate::currentDate() != csvDay_)
-            dialogs::ErrorReport::guard([this] { writeDailyCsv(); });
-    });
-}
-
-HeadlessServer::~HeadlessServer() {
-    dailyLog_.programStopped(QCoreApplication::applicationVersion());
-}
-
-QString HeadlessServer::programDir() const {
-    return QFileInfo(options_.executablePath).absolutePath();
-}
+HeadlessServer::~HeadlessServer() = default;
 
 QString HeadlessServer::start() {
-    VDirApp = systemFolder(options_.executablePath, options_.markerPath, options_.developerFolder);
     try {
-        pricedata::BranchSelection branch(*prices_, [](const QString &) {});
-        branch.LeFilialAtual(VDirApp);
-        pricedata::CarregaConexao(prices_->VCon, VDirApp, QStringLiteral("Conexao.ini"));
-        prices_->ConfiguraConexao(VDirApp);
+        return core_->start() == ServerCore::Started::Serving ? QString() : core_->startFailure();
     } catch (const util::Error &e) {
         return e.text();
     }
-    // The checks say why to the message service, which writes it out.
-    if (!pricedata::VerificaAmbiente(VDirApp, prices_->VCon.FTipoCon))
-        return QStringLiteral("As verificações de início falharam em ") + VDirApp;
-
-    // As in the window: the first load runs in the background and the scans
-    // that arrive before it ends are answered when it does.
-    firstLoad_.close();
-    try {
-        prices_->AtualizaPrecos();
-    } catch (const util::Error &e) {
-        dialogs::ErrorReport::report(e.text());
-        priceLoadFinished();
-    }
-
-    startupStep([this] {
-        const admin::Tc501Settings settings = admin::Tc501Settings::load(programDir());
-        stlang = admin::LanguageTexts::load(programDir(), settings.language).stlang();
-    });
-    startupStep([this] {
-        notFound_->load(QDir(programDir()).filePath(admin::NotFoundReport::fileName()));
-        notFoundLoaded_ = true;
-        const std::shared_ptr<const pricedata::PriceTable> table = prices_->table();
-        notFoundDirty_ = table->isOpen() && notFound_->dropFound(*table) > 0;
-        TimerNotFound.start();
-    });
-    csvDay_ = QDate::currentDate();
-    TimerDailyCsv.start();
-    startupStep([this] { loadLocalTables(); });
-
-    if (QString error = loadLibrary(); !error.isEmpty())
-        return error;
-    if (QString error = startServer(); !error.isEmpty())
-        return error;
-    Timer1.start();
-    return {};
 }
 
-void HeadlessServer::startupStep(const std::function<void()> &step) {
-    try {
-        step();
-    } catch (const util::Error &e) {
-        dialogs::ErrorReport::report(e.text());
-    }
+void HeadlessServer::systemFolderFound(const QString &systemFolder) {
+    pricedata::BranchSelection branch(core_->prices(), [](const QString &) {});
+    branch.LeFilialAtual(systemFolder);
+}
+
+void HeadlessServer::loadSettings() {
+    languageFile_ = admin::Tc501Settings::load(core_->programDir()).language;
+}
+
+void HeadlessServer::loadLanguage() {
+    core_->stlang = admin::LanguageTexts::load(core_->programDir(), languageFile_).stlang();
 }
 
 void HeadlessServer::loadLocalTables() {
-    const QDir dir(programDir());
+    const QDir dir(core_->programDir());
     for (const auto &[file, model, minRows] :
-         {std::tuple{QStringLiteral("cardtab.txt"), cards_.get(), 2},
+         {std::tuple{QStringLiteral("cardtab.txt"), cardTable_.get(), 2},
           std::tuple{QStringLiteral("images.txt"), images_.get(), 1}}) {
         const QString path = dir.filePath(file);
         if (QFileInfo(path).isFile())
@@ -173,129 +85,27 @@ void HeadlessServer::loadLocalTables() {
     }
 }
 
-QString HeadlessServer::loadLibrary() {
-    try {
-        library_ = options_.loadLibrary();
-    } catch (const util::Error &e) {
-        dailyLog_.errorShown(e.text());
-        return e.text();
-    }
-    monitor_ = std::make_unique<terminal::ConnectedTerminalMonitor>(*library_);
-    connect(monitor_.get(), &terminal::ConnectedTerminalMonitor::listChanged, this,
-            &HeadlessServer::terminalsListed);
-    poller_ = std::make_unique<terminal::EventPoller>(
-        *library_, static_cast<terminal::TerminalEventHandler &>(*this), lamps_,
-        static_cast<terminal::LogSink &>(*this));
-    imageUpdates_ = std::make_unique<admin::ImageUpdatePool>(*library_, programDir());
-    return {};
+// The message service of this program writes every report to the standard
+// error and the daily log.
+void HeadlessServer::startupError(const QString &text) {
+    dialogs::ErrorReport::report(text);
 }
 
-QString HeadlessServer::startServer() {
-    library_->vInitialize();
-    const auto version = static_cast<uint32_t>(library_->dll_version());
-    appendLine(QStringLiteral("DLL Version: ") +
-               QStringLiteral("%1").arg(version, 8, 16, QLatin1Char('0')).toUpper());
-    if (!library_->tc_startserver()) {
-        const QString reason = library_->startError();
-        const QString text =
-            reason.isEmpty() ? stlang.serverstartfail : stlang.serverstartfail + u'\n' + reason;
-        dailyLog_.errorShown(text);
-        return text;
-    }
-    appendLine(stlang.serverstartok);
-    Timer2.start();
-    return {};
+void HeadlessServer::timedSaveFailed(const QString &text) {
+    dialogs::ErrorReport::report(text);
 }
 
-void HeadlessServer::priceLoadFinished() {
-    // The database client may have put its own signal handlers in place.
-    if (options_.guardSignals)
-        options_.guardSignals();
-    firstLoad_.release([this](int32_t terminal, const QString &code) {
-        dialogs::ErrorReport::guard([&] { AnswerBarcode(terminal, code); });
-    });
+// main() prints the reason start() returns.
+void HeadlessServer::startFailed(const QString &text, dialogs::BoxIcon) {
+    dailyLog_.errorShown(text);
 }
 
-void HeadlessServer::priceLoaded(const QString &error) {
-    if (!error.isEmpty())
-        return;
-    const std::shared_ptr<const pricedata::PriceTable> table = prices_->table();
-    dailyLog_.priceLoaded(table->size(), prices_->lastLoadDuration().count(),
-                          prices_->tableFilial(),
-                          table->size() > 0 ? table->tableName(0) : QString());
-    if (table->isOpen() && notFound_->dropFound(*table) > 0)
-        notFoundDirty_ = true;
+const terminal::CardSource &HeadlessServer::cards() const {
+    return *cards_;
 }
 
-void HeadlessServer::terminalsListed() {
-    for (const auto &change : presence_->update(monitor_->listedTerminals(), monitor_->lines())) {
-        if (change.connected)
-            dailyLog_.terminalConnected(change.terminal, change.address);
-        else
-            dailyLog_.terminalGone(change.terminal, change.address);
-    }
+admin::ImageList HeadlessServer::imageList() const {
+    return admin::copyImageList(*images_);
 }
-
-void HeadlessServer::saveNotFoundReport() {
-    // A file start-up could not read is left as it is.
-    if (!notFoundLoaded_ || !notFoundDirty_)
-        return;
-    notFound_->save(QDir(programDir()).filePath(admin::NotFoundReport::fileName()));
-    notFoundDirty_ = false;
-}
-
-void HeadlessServer::writeDailyCsv() {
-    const QDate today = QDate::currentDate();
-    admin::writeDailyNotFoundCsv(*notFound_, DailyLog::defaultFolder(), today);
-    csvDay_ = today;
-}
-
-void HeadlessServer::closeOnSignal(int signal) {
-    appendLine(
-        QStringLiteral("%1: o servidor é encerrado.").arg(SignalWatcher::signalName(signal)));
-    Timer1.stop();
-    Timer2.stop();
-    prices_->TimerAtualizaPrecos()->stop();
-    TimerNotFound.stop();
-    TimerDailyCsv.stop();
-    if (imageUpdates_)
-        imageUpdates_->stop();
-    // Nobody is there to read a box: the message service writes each
-    // failure to the standard error and the daily log.
-    startupStep([this] { saveNotFoundReport(); });
-    startupStep([this] { writeDailyCsv(); });
-    QCoreApplication::exit(0);
-}
-
-void HeadlessServer::appendLines(const QStringList &lines) {
-    for (const QString &line : lines)
-        dailyLog_.received(line);
-}
-
-void HeadlessServer::AnswerBarcode(int32_t terminal, const QString &code) {
-    if (firstLoad_.hold(terminal, code))
-        return;
-    if (!terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code)) {
-        notFound_->record(code, terminal, QDateTime::currentDateTime());
-        notFoundDirty_ = true;
-    }
-}
-
-void HeadlessServer::AnswerCardCode(int32_t terminal, const QString &code) {
-    terminal::AnswerCardCode(*library_, ModelCards(*cards_), terminal, code);
-}
-
-void HeadlessServer::StartImageUpdate(int32_t terminal) {
-    // The worker gets the identifier by value and its own copy of the list.
-    imageUpdates_->request(terminal, admin::copyImageList(*images_));
-}
-
-// Configuration records answer an operator's request in the window; nobody
-// asks for them here.
-void HeadlessServer::ParamReceived(const TParamRec &) {}
-void HeadlessServer::UpdConfigReceived(const TUpdConfigRec &) {}
-void HeadlessServer::WlanConfigReceived(const TWlanConfigRec &) {}
-void HeadlessServer::MacAddrReceived(const TMacAddrRec &) {}
-void HeadlessServer::ConfigReceived(const TConfigRec &) {}
 
 } // namespace app

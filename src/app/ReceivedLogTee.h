@@ -11,13 +11,13 @@ class DailyLog;
 
 class ReceivedLogTee final : public terminal::LogSink {
 public:
-    // `daily` may be null: the lines then go to the list only.
-    ReceivedLogTee(terminal::LogSink &list, DailyLog *daily);
+    // Either may be null: the lines then go to the other only.
+    ReceivedLogTee(terminal::LogSink *list, DailyLog *daily);
 
     void appendLines(const QStringList &lines) override;
 
 private:
-    terminal::LogSink &list_;
+    terminal::LogSink *list_;
     DailyLog *daily_;
 };
 

@@ -2,40 +2,29 @@
 
 #include "DailyLog.h"
 #include "DeveloperMode.h"
-#include "InstalledLibrary.h"
-#include "ReceivedLogTee.h"
 #include "Shortcut.h"
-#include "SignalWatcher.h"
 #include "admin/CardGrid.h"
 #include "admin/ConfigurationPages.h"
 #include "admin/ConsoleLanguage.h"
 #include "admin/DisplayImage.h"
 #include "admin/DisplayImageView.h"
 #include "admin/ImageGrid.h"
-#include "admin/ImageUpdatePool.h"
 #include "admin/LocalTablesPages.h"
 #include "admin/MessagesPage.h"
 #include "admin/NotFoundPage.h"
-#include "admin/NotFoundReport.h"
 #include "admin/ProductsGrid.h"
 #include "admin/Tc501Settings.h"
 #include "dialogs/ErrorReport.h"
 #include "dialogs/MessageService.h"
 #include "pricedata/BranchPanel.h"
 #include "pricedata/PriceService.h"
-#include "pricedata/StartupChecks.h"
-#include "pricedata/TVarConexao.h"
 #include "terminal/ConnectedListBinding.h"
 #include "terminal/ConnectedTerminalMonitor.h"
 #include "terminal/ConsoleLamps.h"
-#include "terminal/DynamicTerminalLibrary.h"
-#include "terminal/EventPoller.h"
 #include "terminal/ReceivedLogModel.h"
 #include "terminal/ReceivedLogView.h"
-#include "terminal/Replies.h"
 #include "terminal/ScanFigures.h"
 #include "terminal/SelectedTerminal.h"
-#include "terminal/TerminalPresence.h"
 #include "util/Error.h"
 
 #include <QAction>
@@ -60,7 +49,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace app {
 
@@ -79,15 +67,9 @@ QWidget *tabPage(QTabWidget *tabs, const char *name, const QString &caption) {
 
 TFPrincipalOptions TFPrincipalOptions::standard() {
     TFPrincipalOptions o;
-    o.executablePath = QCoreApplication::applicationFilePath();
-    o.markerPath = defaultMarkerPath();
-    o.developerFolder = developerSystemFolder();
-    o.loadLibrary = &loadInstalledLibrary;
+    static_cast<ServerCoreOptions &>(o) = ServerCoreOptions::standard();
     o.trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     o.criaAtalho = &CriaAtalho;
-    o.firstPriceLoad = [](pricedata::PriceService &prices) {
-        prices.AtualizaPrecos();
-    };
     o.choosePicture = [](const QString &initialDir, const QString &filter) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), initialDir,
                                             filter);
@@ -120,30 +102,19 @@ TFPrincipalOptions TFPrincipalOptions::standard() {
 TFPrincipal::TFPrincipal(TFPrincipalOptions options, QWidget *parent)
     : QMainWindow(parent)
     , options_(std::move(options))
-    // The price refresh runs from here on, whatever start-up decides.
-    , prices_(options_.priceService ? options_.priceService()
-                                    : std::make_unique<pricedata::PriceService>())
-    , notFound_(std::make_unique<admin::NotFoundReport>())
-    , figures_(std::make_unique<terminal::ScanFigures>())
-    , presence_(std::make_unique<terminal::TerminalPresence>()) {
-    if (DailyLog *daily = options_.dailyLog) {
-        daily->programStarted(QCoreApplication::applicationVersion());
-        // Its signals come from its own thread.
+    , log_(std::make_unique<terminal::ReceivedLogModel>())
+    , core_(std::make_unique<ServerCore>(options_, static_cast<ServerHost &>(*this), log_.get())) {
+    // Its signals come from its own thread; the server puts the text in the
+    // received log.
+    if (DailyLog *daily = options_.dailyLog)
         connect(daily, &DailyLog::writeFailed, this, &TFPrincipal::dailyLogFailed,
                 Qt::QueuedConnection);
-        connect(
-            daily, &DailyLog::writeRecovered, this,
-            [this](const QString &text) { appendLog(text); }, Qt::QueuedConnection);
-    }
     buildWindow();
     buildTray();
     dialogs::ErrorReport::guard([this] { FormCreate(); });
 }
 
-TFPrincipal::~TFPrincipal() {
-    if (options_.dailyLog)
-        options_.dailyLog->programStopped(QCoreApplication::applicationVersion());
-}
+TFPrincipal::~TFPrincipal() = default;
 
 void TFPrincipal::buildWindow() {
     setObjectName(QStringLiteral("FPrincipal"));
@@ -181,11 +152,9 @@ void TFPrincipal::buildWindow() {
     consoleLayout->addWidget(ListBConec);
     consoleLayout->addWidget(PageControl1, 1);
 
-    log_ = std::make_unique<terminal::ReceivedLogModel>();
     MemoRecv = new terminal::ReceivedLogView(TabSheet4);
     MemoRecv->setObjectName(QStringLiteral("MemoRecv"));
     MemoRecv->setModel(log_.get());
-    received_ = std::make_unique<ReceivedLogTee>(*log_, options_.dailyLog);
     BtnClearMemo = new QPushButton(QStringLiteral("&Clear"), TabSheet4);
     BtnClearMemo->setObjectName(QStringLiteral("BtnClearMemo"));
     connect(BtnClearMemo, &QPushButton::clicked, this,
@@ -193,56 +162,43 @@ void TFPrincipal::buildWindow() {
     auto *receivedLayout = new QVBoxLayout(TabSheet4);
     receivedLayout->addWidget(MemoRecv);
     receivedLayout->addWidget(BtnClearMemo, 0, Qt::AlignLeft);
-    // Outages and recoveries: the list shows them, the daily log files them
-    // as the database's.
-    connect(prices_.get(), &pricedata::PriceService::logLine, this, [this](const QString &line) {
-        log_->appendLine(line);
-        if (options_.dailyLog)
-            options_.dailyLog->write(DailyLog::Kind::Database, line);
-    });
-    connect(prices_.get(), &pricedata::PriceService::loadFinished, this, &TFPrincipal::priceLoaded);
-    // Every load, from the first to the refreshes that run whatever start-up
-    // decided.
-    connect(prices_.get(), &pricedata::PriceService::loadFinished, this,
-            [this] { priceLoadFinished(); });
 
     LocalTables =
         new admin::LocalTablesPages(TabSheet1, TabSheet5, TabSheet3, options_.choosePicture, this);
-    LocalTables->setProgramDir(programDir());
+    LocalTables->setProgramDir(core_->programDir());
     GridProdutos = LocalTables->GridProdutos;
     StringGrid2 = LocalTables->StringGrid2;
     GridImages = LocalTables->GridImages;
     connect(LocalTables->Button6, &QPushButton::clicked, this,
             [this] { dialogs::ErrorReport::guard([this] { Button6Click(); }); });
-    Messages = new admin::MessagesPage(TabSheet2,
-                                       {programDir(), &stlang, &lastsave, &lamps_,
-                                        [this]() -> const TTABSOCK & { return TabConec(); },
-                                        options_.choosePicture, options_.chooseFont,
-                                        options_.chooseBitmapFile},
-                                       this);
+    Messages = new admin::MessagesPage(
+        TabSheet2,
+        {core_->programDir(), &core_->stlang, &lastsave, &core_->lamps(),
+         [this]() -> const TTABSOCK & { return core_->TabConec(); }, options_.choosePicture,
+         options_.chooseFont, options_.chooseBitmapFile},
+        this);
     IImg = Messages->IImg;
-    Shapes = terminal::createStatusLamps({TabSheet6, TabSheet7, TabSheet2}, lamps_);
+    Shapes = terminal::createStatusLamps({TabSheet6, TabSheet7, TabSheet2}, core_->lamps());
     Messages->placeLamps({Shapes[0], Shapes[1], Shapes[2], Shapes[3]});
     // A terminal is named as the connected-terminal list shows it.
     auto terminalName = [this](int32_t t) {
-        const qsizetype line = monitor_ ? monitor_->listedTerminals().indexOf(t) : -1;
-        return line >= 0 ? monitor_->lines().at(line) : QString::number(t);
+        const terminal::ConnectedTerminalMonitor *monitor = core_->monitor();
+        const qsizetype line = monitor ? monitor->listedTerminals().indexOf(t) : -1;
+        return line >= 0 ? monitor->lines().at(line) : QString::number(t);
     };
     Configuration = new admin::ConfigurationPages({.configurationPage = TabSheet6,
                                                    .wifiPage = TabSheet7,
                                                    .messagesPage = TabSheet2,
                                                    .shapes = Shapes,
-                                                   .lamps = &lamps_,
-                                                   .stlang = &stlang,
-                                                   .library = [this] { return library_.get(); },
+                                                   .lamps = &core_->lamps(),
+                                                   .stlang = &core_->stlang,
+                                                   .library = [this] { return core_->library(); },
                                                    .terminalName = terminalName},
                                                   this);
 
-    NotFound = new admin::NotFoundPage(TabSheet8, *notFound_, options_.chooseCsvFile, this);
-    connect(NotFound, &admin::NotFoundPage::cleared, this, [this] {
-        notFoundDirty_ = true;
-        dialogs::ErrorReport::guard([this] { saveNotFoundReport(); });
-    });
+    NotFound = new admin::NotFoundPage(TabSheet8, core_->notFound(), options_.chooseCsvFile, this);
+    connect(NotFound, &admin::NotFoundPage::cleared, this,
+            [this] { dialogs::ErrorReport::guard([this] { core_->notFoundCleared(); }); });
 
     LabFigures = new QLabel(this);
     LabFigures->setObjectName(QStringLiteral("LabFigures"));
@@ -259,22 +215,6 @@ void TFPrincipal::buildWindow() {
             [this] { dialogs::ErrorReport::guard([this] { StartClick(); }); });
     buildLanguageMenu();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(3000);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        if (monitor_)
-            monitor_->Timer1Timer();
-    });
-    // The poller waits for the library's server to start.
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(10);
-    Timer2->setTimerType(Qt::PreciseTimer);
-    connect(Timer2, &QTimer::timeout, this, [this] {
-        if (poller_)
-            poller_->Timer2Timer();
-    });
     TimerHideApp = new QTimer(this);
     TimerHideApp->setObjectName(QStringLiteral("TimerHideApp"));
     TimerHideApp->setInterval(8000);
@@ -286,18 +226,6 @@ void TFPrincipal::buildWindow() {
     connect(TimerFigures, &QTimer::timeout, this, &TFPrincipal::TimerFiguresTimer);
     TimerFigures->start();
     TimerFiguresTimer();
-    TimerNotFound = new QTimer(this);
-    TimerNotFound->setObjectName(QStringLiteral("TimerNotFound"));
-    TimerNotFound->setInterval(5 * 60 * 1000);
-    connect(TimerNotFound, &QTimer::timeout, this, [this] {
-        // Nobody may be watching: a failed save goes to the log, and the
-        // close tries again.
-        try {
-            saveNotFoundReport();
-        } catch (const util::Error &e) {
-            appendLog(e.text());
-        }
-    });
 
     central->setFixedSize(640, 516);
 }
@@ -342,7 +270,7 @@ void TFPrincipal::buildTray() {
 }
 
 void TFPrincipal::buildBranchPanel() {
-    Panel1 = new pricedata::BranchPanel(*prices_, centralWidget());
+    Panel1 = new pricedata::BranchPanel(core_->prices(), centralWidget());
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->hide();
     centralWidget()->layout()->addWidget(Panel1);
@@ -354,9 +282,17 @@ void TFPrincipal::FormCreate() {
     TrayPrinc->setContextMenu(PopMenuTray);
     terminal::SelectedTerminal = terminal::NoTerminal;
 
-    VDirApp = systemFolder(options_.executablePath, options_.markerPath, options_.developerFolder);
+    if (core_->start() == ServerCore::Started::ChecksFailed)
+        return;
+    NotFound->refresh();
+    restoreInstantImage();
 
-    Panel1->LeFilialAtual(VDirApp);
+    TimerHideApp->setInterval(20000);
+    TimerHideApp->start();
+}
+
+void TFPrincipal::systemFolderFound(const QString &systemFolder) {
+    Panel1->LeFilialAtual(systemFolder);
 
     setWindowTitle(QStringLiteral("Varev Udivur MORV - Servidor"));
     Panel1->LabelAviso->setText(QStringLiteral(
@@ -373,48 +309,73 @@ void TFPrincipal::FormCreate() {
         // The entry's save is not checked: a folder that cannot take it is
         // noted in the log and the start goes on.
         try {
-            options_.criaAtalho(options_.executablePath, VDirApp, 6, kShortcutName);
+            options_.criaAtalho(options_.executablePath, systemFolder, 6, kShortcutName);
         } catch (const util::Error &e) {
-            appendLog(e.text());
+            core_->appendLog(e.text());
         }
     }
     adjustSize();
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+}
 
-    pricedata::CarregaConexao(prices_->VCon, VDirApp, QStringLiteral("Conexao.ini"));
-    prices_->ConfiguraConexao(VDirApp);
-    if (!pricedata::VerificaAmbiente(VDirApp, prices_->VCon.FTipoCon))
-        return;
+void TFPrincipal::loadSettings() {
+    LoadSettings();
+}
 
-    // The first load runs in the background: a database that is slow or not
-    // up yet keeps neither the terminals' server nor the window waiting. Scans
-    // that arrive before it ends are answered when it does; its error is
-    // shown once the window is up, and the refresh keeps trying.
-    firstLoad_.close();
-    try {
-        options_.firstPriceLoad(*prices_);
-    } catch (const util::Error &e) {
-        reportLater(e.text());
-        priceLoadFinished();
+void TFPrincipal::loadLanguage() {
+    LoadLanguage(LanguageFile, core_->stlang);
+}
+
+void TFPrincipal::loadLocalTables() {
+    LocalTables->loadSavedTables();
+}
+
+// Start-up reports its errors once the window is up, so no box holds the
+// start back.
+void TFPrincipal::startupError(const QString &text) {
+    QTimer::singleShot(0, this, [text] { dialogs::ErrorReport::report(text); });
+}
+
+// Nobody may be watching: the failure goes to the received log.
+void TFPrincipal::timedSaveFailed(const QString &text) {
+    core_->appendLog(text);
+}
+
+void TFPrincipal::startFailed(const QString &text, dialogs::BoxIcon icon) {
+    dialogs::messages().messageBox(windowTitle(), text, icon);
+}
+
+const terminal::CardSource &TFPrincipal::cards() const {
+    return *StringGrid2;
+}
+
+admin::ImageList TFPrincipal::imageList() const {
+    return GridImages->imageList();
+}
+
+void TFPrincipal::libraryLoaded() {
+    auto *binding = new terminal::ConnectedListBinding(*core_->monitor(), *ListBConec);
+    binding->setToolTips([this](int32_t terminal) {
+        return QStringLiteral("Scans today: %1").arg(core_->figures().scansToday(terminal));
+    });
+    Messages->setLibrary(core_->library());
+}
+
+void TFPrincipal::terminalServerStarted() {
+    Start->setEnabled(false);
+}
+
+void TFPrincipal::pricesLoaded() {
+    const std::shared_ptr<const pricedata::PriceTable> table = core_->prices().table();
+    if (!productsFilled_ && table->isOpen()) {
+        GridProdutos->PreencheGradeProdutos(table);
+        productsFilled_ = true;
     }
+}
 
-    // Settings, language and the saved local tables come before the server
-    // starts, so its first words are in the chosen language and its first
-    // card reply reads the saved cards.
-    startupStep([this] { LoadSettings(); });
-    startupStep([this] { loadNotFoundReport(); });
-    LoadLanguage(LanguageFile, stlang);
-    startupStep([this] { LocalTables->loadSavedTables(); });
-
-    if (loadLibrary())
-        initializeLibrary();
-    Timer1->start();
-
-    restoreInstantImage();
-
-    TimerHideApp->setInterval(20000);
-    TimerHideApp->start();
+void TFPrincipal::notFoundChanged() {
+    NotFound->reportChanged();
 }
 
 void TFPrincipal::restoreInstantImage() {
@@ -423,19 +384,15 @@ void TFPrincipal::restoreInstantImage() {
     IImg->setPicture(picture);
     dialogs::ErrorReport::guard([&] {
         if (admin::LoadDisplayImage(picture,
-                                    QDir(programDir()).filePath(QStringLiteral("temp.bmp"))))
+                                    QDir(core_->programDir()).filePath(QStringLiteral("temp.bmp"))))
             IImg->setPicture(picture);
     });
-}
-
-QString TFPrincipal::programDir() const {
-    return QFileInfo(options_.executablePath).absolutePath();
 }
 
 void TFPrincipal::LoadSettings() {
     // Until the file is read, closing must not write design-time values over it.
     settingsLoaded_ = false;
-    const admin::Tc501Settings s = admin::Tc501Settings::load(programDir());
+    const admin::Tc501Settings s = admin::Tc501Settings::load(core_->programDir());
     LocalTables->EdtCurrency->setText(s.currency);
     LanguageFile = s.language;
     if (LanguageFile == QLatin1String("lg_eng.ini")) {
@@ -461,222 +418,39 @@ void TFPrincipal::SaveSettings() {
     s.line2 = Messages->EdtLine2->text();
     s.img0 = Messages->EdtIImg->text();
     s.lastsave = lastsave;
-    admin::Tc501Settings::save(programDir(), s, admin::parseInteger(Messages->EdtTimeEx->text()));
+    admin::Tc501Settings::save(core_->programDir(), s,
+                               admin::parseInteger(Messages->EdtTimeEx->text()));
 }
 
 void TFPrincipal::LoadLanguage(const QString &fileName, admin::TStLang &texts) {
-    const admin::LanguageTexts language = admin::LanguageTexts::load(programDir(), fileName);
+    const admin::LanguageTexts language = admin::LanguageTexts::load(core_->programDir(), fileName);
     admin::applyLanguage(this, language);
     texts = language.stlang();
 }
 
 void TFPrincipal::Portugues1Click() {
     LanguageFile = QStringLiteral("lg_port.ini");
-    LoadLanguage(LanguageFile, stlang);
+    LoadLanguage(LanguageFile, core_->stlang);
     Portugues1->setChecked(true);
     English1->setChecked(false);
 }
 
 void TFPrincipal::English1Click() {
     LanguageFile = QStringLiteral("lg_eng.ini");
-    LoadLanguage(LanguageFile, stlang);
+    LoadLanguage(LanguageFile, core_->stlang);
     English1->setChecked(true);
     Portugues1->setChecked(false);
 }
 
-bool TFPrincipal::loadLibrary() {
-    if (library_)
-        return true;
-    try {
-        library_ = options_.loadLibrary();
-        if (!library_)
-            return false;
-        monitor_ = std::make_unique<terminal::ConnectedTerminalMonitor>(*library_);
-        connect(monitor_.get(), &terminal::ConnectedTerminalMonitor::listChanged, this,
-                &TFPrincipal::terminalsListed);
-        auto *binding = new terminal::ConnectedListBinding(*monitor_, *ListBConec);
-        binding->setToolTips([this](int32_t terminal) {
-            return QStringLiteral("Scans today: %1").arg(figures_->scansToday(terminal));
-        });
-        poller_ = std::make_unique<terminal::EventPoller>(
-            *library_, static_cast<terminal::TerminalEventHandler &>(*this), lamps_, *received_);
-        imageUpdates_ = std::make_unique<admin::ImageUpdatePool>(*library_, programDir());
-        Messages->setLibrary(library_.get());
-        return true;
-    } catch (const util::Error &e) {
-        appendLog(e.text());
-        dialogs::messages().messageBox(windowTitle(), e.text(), dialogs::BoxIcon::Critical);
-        return false;
-    }
-}
-
-void TFPrincipal::startServer() {
-    if (library_->tc_startserver()) {
-        appendLog(stlang.serverstartok);
-        Start->setEnabled(false);
-        serverStarted_ = true;
-        Timer2->start();
-        Q_EMIT serverStartedChanged(true);
-        return;
-    }
-    // The library's reason, where it tells one (port in use, no permission).
-    const QString reason = library_->startError();
-    const QString text =
-        reason.isEmpty() ? stlang.serverstartfail : stlang.serverstartfail + u'\n' + reason;
-    appendLog(stlang.serverstartfail);
-    if (!reason.isEmpty())
-        appendLog(reason);
-    dialogs::messages().messageBox(windowTitle(), text, dialogs::BoxIcon::Warning);
-}
-
-void TFPrincipal::initializeLibrary() {
-    library_->vInitialize();
-    const auto version = static_cast<uint32_t>(library_->dll_version());
-    appendLog(QStringLiteral("DLL Version: ") +
-              QStringLiteral("%1").arg(version, 8, 16, QLatin1Char('0')).toUpper());
-    startServer();
-}
-
-void TFPrincipal::StartClick() {
-    // A library that failed to load at start-up gets its first start here.
-    if (!library_) {
-        if (loadLibrary())
-            initializeLibrary();
-        return;
-    }
-    startServer();
-}
-
-void TFPrincipal::reportLater(const QString &text) {
-    QTimer::singleShot(0, this, [text] { dialogs::ErrorReport::report(text); });
-}
-
-void TFPrincipal::startupStep(const std::function<void()> &step) {
-    try {
-        step();
-    } catch (const util::Error &e) {
-        reportLater(e.text());
-    }
-}
-
-void TFPrincipal::priceLoadFinished() {
-    // The database client may have put its own signal handlers in place.
-    if (options_.guardSignals)
-        options_.guardSignals();
-    if (!productsFilled_ && prices_->table()->isOpen()) {
-        GridProdutos->PreencheGradeProdutos(prices_->table());
-        productsFilled_ = true;
-    }
-    firstLoad_.release([this](int32_t terminal, const QString &code) {
-        dialogs::ErrorReport::guard([&] { AnswerBarcode(terminal, code); });
-    });
-}
-
-void TFPrincipal::priceLoaded(const QString &error) {
-    if (!error.isEmpty())
-        return;
-    const std::shared_ptr<const pricedata::PriceTable> table = prices_->table();
-    if (options_.dailyLog)
-        options_.dailyLog->priceLoaded(table->size(), prices_->lastLoadDuration().count(),
-                                       prices_->tableFilial(),
-                                       table->size() > 0 ? table->tableName(0) : QString());
-    if (table->isOpen() && notFound_->dropFound(*table) > 0)
-        notFoundChanged();
-}
-
-void TFPrincipal::terminalsListed() {
-    for (const auto &change : presence_->update(monitor_->listedTerminals(), monitor_->lines())) {
-        if (!options_.dailyLog)
-            break;
-        if (change.connected)
-            options_.dailyLog->terminalConnected(change.terminal, change.address);
-        else
-            options_.dailyLog->terminalGone(change.terminal, change.address);
-    }
-}
-
 void TFPrincipal::TimerFiguresTimer() {
-    LabFigures->setText(figures_->statusLine(prices_->tableLoadedTime(), prices_->table()->size()));
-}
-
-void TFPrincipal::notFoundChanged() {
-    notFoundDirty_ = true;
-    NotFound->reportChanged();
-}
-
-QString TFPrincipal::notFoundPath() const {
-    return QDir(programDir()).filePath(admin::NotFoundReport::fileName());
-}
-
-void TFPrincipal::loadNotFoundReport() {
-    notFound_->load(notFoundPath());
-    notFoundLoaded_ = true;
-    // The first load may have ended before the report was read.
-    const std::shared_ptr<const pricedata::PriceTable> table = prices_->table();
-    notFoundDirty_ = table->isOpen() && notFound_->dropFound(*table) > 0;
-    TimerNotFound->start();
-    NotFound->refresh();
-}
-
-void TFPrincipal::saveNotFoundReport() {
-    // A file start-up could not read is left as it is.
-    if (!notFoundLoaded_ || !notFoundDirty_)
-        return;
-    notFound_->save(notFoundPath());
-    notFoundDirty_ = false;
+    pricedata::PriceService &prices = core_->prices();
+    LabFigures->setText(
+        core_->figures().statusLine(prices.tableLoadedTime(), prices.table()->size()));
 }
 
 void TFPrincipal::dailyLogFailed(const QString &text) {
-    appendLog(text);
     dialogs::ErrorReport::guard(
         [&] { dialogs::messages().messageBox(windowTitle(), text, dialogs::BoxIcon::Warning); });
-}
-
-void TFPrincipal::closeOnSignal(int signal) {
-    appendLog(QStringLiteral("%1: o servidor é encerrado.").arg(SignalWatcher::signalName(signal)));
-    Timer1->stop();
-    Timer2->stop();
-    prices_->TimerAtualizaPrecos()->stop();
-    TimerHideApp->stop();
-    TimerNotFound->stop();
-    if (imageUpdates_)
-        imageUpdates_->stop();
-    // Nobody may be there to close a box: a failed save goes to the log and
-    // to the standard error.
-    saveCloseTimeFiles([this](const QString &error) {
-        appendLog(error);
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-    });
-    // Ends every event loop, a box's too.
-    QCoreApplication::exit(0);
-}
-
-void TFPrincipal::appendLog(const QString &line) {
-    received_->appendLine(line);
-}
-
-QString TFPrincipal::VFilialAtual() const {
-    return prices_->VFilialAtual();
-}
-
-const TTABSOCK &TFPrincipal::TabConec() const {
-    static const TTABSOCK empty{};
-    return monitor_ ? monitor_->TabConec() : empty;
-}
-
-void TFPrincipal::AnswerBarcode(int32_t terminal, const QString &code) {
-    if (firstLoad_.hold(terminal, code))
-        return;
-    const bool found = terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code);
-    figures_->record(terminal, found);
-    if (!found) {
-        notFound_->record(code, terminal, QDateTime::currentDateTime());
-        notFoundChanged();
-    }
-}
-
-void TFPrincipal::AnswerCardCode(int32_t terminal, const QString &code) {
-    terminal::AnswerCardCode(*library_, *StringGrid2, terminal, code);
 }
 
 void TFPrincipal::ParamReceived(const TParamRec &record) {
@@ -695,20 +469,18 @@ void TFPrincipal::ConfigReceived(const TConfigRec &record) {
     Configuration->ConfigReceived(record);
 }
 
-void TFPrincipal::StartImageUpdate(int32_t terminal) {
-    // The worker gets the identifier by value and its own copy of the list.
-    if (imageUpdates_)
-        imageUpdates_->request(terminal, GridImages->imageList());
+void TFPrincipal::StartClick() {
+    core_->startTerminals();
 }
 
 void TFPrincipal::Button6Click() {
     if (terminal::SelectedTerminal < 0) {
-        dialogs::messages().messageBox(windowTitle(), stlang.chooseterminal,
+        dialogs::messages().messageBox(windowTitle(), core_->stlang.chooseterminal,
                                        dialogs::BoxIcon::Information);
         return;
     }
     admin::checkImageList(GridImages->imageList(), GridImages->titles());
-    StartImageUpdate(terminal::SelectedTerminal);
+    core_->StartImageUpdate(terminal::SelectedTerminal);
 }
 
 void TFPrincipal::BtnClearMemoClick() {
@@ -770,23 +542,16 @@ bool TFPrincipal::FormCloseQuery() {
 
 void TFPrincipal::FormClose() {
     // No tick may run while the window goes away.
-    Timer1->stop();
-    Timer2->stop();
-    prices_->TimerAtualizaPrecos()->stop();
     TimerHideApp->stop();
-    TimerNotFound->stop();
-    // The picture-list workers end between their calls and are waited for,
-    // so the library outlives every call.
-    if (imageUpdates_)
-        imageUpdates_->stop();
+    core_->stop();
     saveCloseTimeFiles();
 }
 
 void TFPrincipal::saveCloseTimeFiles() {
-    saveCloseTimeFiles([](const QString &error) { dialogs::ErrorReport::report(error); });
+    core_->saveCloseTimeFiles([](const QString &error) { dialogs::ErrorReport::report(error); });
 }
 
-void TFPrincipal::saveCloseTimeFiles(const std::function<void(const QString &)> &report) {
+void TFPrincipal::saveOperatorFiles(const Report &report) {
     const auto attempt = [&report](const std::function<void()> &save) {
         try {
             save();
@@ -794,7 +559,6 @@ void TFPrincipal::saveCloseTimeFiles(const std::function<void(const QString &)> 
             report(e.text());
         }
     };
-    attempt([this] { saveNotFoundReport(); });
     // Only what start-up read is written back: after failed start-up checks
     // the window holds design-time values, not the operator's.
     if (!settingsLoaded_)
@@ -802,7 +566,7 @@ void TFPrincipal::saveCloseTimeFiles(const std::function<void(const QString &)> 
     attempt([this] { SaveSettings(); });
     attempt([this] {
         admin::saveDisplayImage(IImg->picture(),
-                                QDir(programDir()).filePath(QStringLiteral("temp.bmp")));
+                                QDir(core_->programDir()).filePath(QStringLiteral("temp.bmp")));
     });
 }
 

@@ -116,7 +116,7 @@ int main(int argc, char *argv[]) {
 #ifdef Q_OS_UNIX
     signalWatcher.ensureInstalled();
     QObject::connect(&signalWatcher, &app::SignalWatcher::signalReceived, &window,
-                     [&window](int signal) { window.closeOnSignal(signal); });
+                     [&window](int signal) { window.core().closeOnSignal(signal); });
 #endif
     // The end of the session saves what a close saves.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,

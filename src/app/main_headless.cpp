@@ -38,14 +38,16 @@ int main(int argc, char *argv[]) {
     // SIGTERM, SIGINT and SIGHUP stop the server in order; the handlers go in
     // once the database client has put its own in place, and back after.
     app::SignalWatcher signalWatcher;
-    app::HeadlessOptions options = app::HeadlessOptions::standard();
+    app::ServerCoreOptions options = app::ServerCoreOptions::standard();
+    options.dailyLog = &dailyLog;
+    options.dailyNotFoundCsv = true;
     options.guardSignals = [&signalWatcher] {
         signalWatcher.ensureInstalled();
     };
-    app::HeadlessServer server(std::move(options), dailyLog);
+    app::HeadlessServer server(std::move(options));
     signalWatcher.ensureInstalled();
-    QObject::connect(&signalWatcher, &app::SignalWatcher::signalReceived, &server,
-                     [&server](int signal) { server.closeOnSignal(signal); });
+    QObject::connect(&signalWatcher, &app::SignalWatcher::signalReceived, &server.core(),
+                     [&server](int signal) { server.core().closeOnSignal(signal); });
 
     if (const QString error = server.start(); !error.isEmpty()) {
         std::fprintf(stderr, "servidor-varev --headless: %s\n", error.toLocal8Bit().constData());

@@ -108,7 +108,7 @@ private Q_SLOTS:
             return QString();
         };
         window_ = std::make_unique<app::TFPrincipal>(o);
-        QVERIFY(window_->serverStarted());
+        QVERIFY(window_->core().serverStarted());
     }
 
     void cleanupTestCase() {
@@ -121,7 +121,7 @@ private Q_SLOTS:
         auto sim = startSim({QStringLiteral("load"), QStringLiteral("--rate"), QStringLiteral("0"),
                              QStringLiteral("--duration"), QStringLiteral("60")});
         app::TFPrincipal &w = *window_;
-        QTRY_VERIFY_WITH_TIMEOUT((w.monitor()->Timer1Timer(), terminal::SelectedTerminal > 0),
+        QTRY_VERIFY_WITH_TIMEOUT((w.core().monitor()->Timer1Timer(), terminal::SelectedTerminal > 0),
                                  20000);
         const std::pair<const char *, const char *> commands[] = {
             {"BtnAllwaysLive", "Response: 0174"},
@@ -131,8 +131,8 @@ private Q_SLOTS:
         int lamp = 1;
         for (const auto &[button, line] : commands) {
             w.findChild<QPushButton *>(QLatin1String(button))->click();
-            QCOMPARE(w.lamps().color(lamp), terminal::LampColor::Yellow);
-            QTRY_COMPARE_WITH_TIMEOUT(w.lamps().color(lamp), terminal::LampColor::Green, 5000);
+            QCOMPARE(w.core().lamps().color(lamp), terminal::LampColor::Yellow);
+            QTRY_COMPARE_WITH_TIMEOUT(w.core().lamps().color(lamp), terminal::LampColor::Green, 5000);
             QVERIFY(logText(w).contains(QLatin1String(line)));
             ++lamp;
         }

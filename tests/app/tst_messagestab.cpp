@@ -133,7 +133,7 @@ class TestMessagesTab : public QObject {
         for (const int slot : slots)
             fake_->connect(slot, 11 + slot, 0x0A000001);
         fake_->table.NumSockConec = int(slots.size());
-        w.monitor()->Timer1Timer();
+        w.core().monitor()->Timer1Timer();
         fake_->clearCalls();
     }
 
@@ -264,16 +264,16 @@ private Q_SLOTS:
         QCOMPARE(messages.shown,
                  QStringList{Box.arg(w.windowTitle(), QStringLiteral("Choose a Terminal."))});
         QCOMPARE(callsNamed(*fake_, call), QStringList{});
-        QCOMPARE(w.lamps().color(lamp), terminal::LampColor::Green);
+        QCOMPARE(w.core().lamps().color(lamp), terminal::LampColor::Green);
 
         terminal::SelectedTerminal = 7;
         b->click();
         QCOMPARE(callsNamed(*fake_, call), QStringList{call + QStringLiteral("(7)")});
-        QCOMPARE(w.lamps().color(lamp), terminal::LampColor::Yellow);
+        QCOMPARE(w.core().lamps().color(lamp), terminal::LampColor::Yellow);
         QCOMPARE(w.Shapes[std::size_t(lamp - 1)]->parentWidget()->objectName(),
                  QStringLiteral("Commands"));
         fake_->queueReply(7, reply);
-        QTRY_COMPARE(w.lamps().color(lamp), terminal::LampColor::Green);
+        QTRY_COMPARE(w.core().lamps().color(lamp), terminal::LampColor::Green);
         QVERIFY(logText(w).contains(QStringLiteral("Response: ") +
                                     QString::number(reply, 16).toUpper().rightJustified(4, u'0')));
         QCOMPARE(messages.shown.size(), 1);
@@ -442,7 +442,7 @@ private Q_SLOTS:
         QCOMPARE(w.BtnClearMemo->text(), QStringLiteral("Clear"));
         w.BtnClearMemo->click();
         QCOMPARE(logText(w), QString());
-        w.appendLog(QStringLiteral("#123"));
+        w.core().appendLog(QStringLiteral("#123"));
         QCOMPARE(logText(w), QStringLiteral("#123"));
     }
 
@@ -466,7 +466,7 @@ private Q_SLOTS:
                      QStringLiteral("Row 3, Pause: 70000 is out of range; give a whole number "
                                     "from 0 to 65535.")),
                  qPrintable(messages.shown.last()));
-        QVERIFY(w.imageUpdates()->waitForIdle(std::chrono::seconds(5)));
+        QVERIFY(w.core().imageUpdates()->waitForIdle(std::chrono::seconds(5)));
         QCOMPARE(fake_->pictures().size(), std::size_t(0));
 
         w.GridImages->setCellText(3, 2, QStringLiteral("5"));
@@ -482,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(held.tryAcquire(1, 10000));
         terminal::SelectedTerminal = 9;
         release.release();
-        QVERIFY(w.imageUpdates()->waitForIdle(std::chrono::seconds(10)));
+        QVERIFY(w.core().imageUpdates()->waitForIdle(std::chrono::seconds(10)));
         QCOMPARE(picturesSent(), sequence(7, {"7 images/a.bmp 1 0 3 1", "7 images/c.bmp 3 2 5 1"}));
         QCOMPARE(messages.shown.size(), 2);
     }
@@ -506,7 +506,7 @@ private Q_SLOTS:
         w.GridImages->setCellText(1, 0, QStringLiteral("c.bmp"));
         w.GridImages->setRowCount(2);
         release.release();
-        QVERIFY(w.imageUpdates()->waitForIdle(std::chrono::seconds(10)));
+        QVERIFY(w.core().imageUpdates()->waitForIdle(std::chrono::seconds(10)));
         QCOMPARE(picturesSent(), sequence(5, {"5 images/a.bmp 1 0 3 1", "5 images/b.bmp 2 1 4 1"}));
         QTRY_VERIFY(logText(w).contains(QStringLiteral("Response: 0188")));
         QCOMPARE(messages.shown, QStringList());
@@ -527,7 +527,7 @@ private Q_SLOTS:
             if (p.slot == 255) {
                 ++inside;
                 held.release();
-                waitFor([&] { return w->imageUpdates()->stopping(); });
+                waitFor([&] { return w->core().imageUpdates()->stopping(); });
                 --inside;
             }
         };

@@ -170,7 +170,7 @@ class TestPrincipal : public QObject {
                 w.StringGrid2->cellText(0, 1),
                 w.GridImages->cellText(0, 2),
                 w.GridImages->toolTip(),
-                w.stlang.chooseterminal};
+                w.core().stlang.chooseterminal};
     }
 
 private Q_SLOTS:
@@ -219,17 +219,17 @@ private Q_SLOTS:
         QCOMPARE(logLines(w), log);
         QCOMPARE(messages.shown, boxes);
         QCOMPARE(w.Start->isEnabled(), !starts);
-        QCOMPARE(w.serverStarted(), starts);
-        QVERIFY(w.Timer1->isActive());
-        QCOMPARE(w.Timer1->interval(), 3000);
+        QCOMPARE(w.core().serverStarted(), starts);
+        QVERIFY(w.core().Timer1->isActive());
+        QCOMPARE(w.core().Timer1->interval(), 3000);
         QVERIFY(w.TimerHideApp->isActive());
         QCOMPARE(w.TimerHideApp->interval(), 20000);
         QCOMPARE(w.windowTitle(), QStringLiteral("Varev Udivur MORV - Servidor"));
         QVERIFY(w.TrayPrinc->contextMenu() == w.PopMenuTray);
-        QCOMPARE(w.VDirApp, path(QStringLiteral("sistema")) + QDir::separator());
+        QCOMPARE(w.core().VDirApp, path(QStringLiteral("sistema")) + QDir::separator());
 
         // The price data's own lines reach the received log.
-        Q_EMIT w.prices().logLine(QStringLiteral("Prices loaded again."));
+        Q_EMIT w.core().prices().logLine(QStringLiteral("Prices loaded again."));
         QCOMPARE(logLines(w), log + QStringList{QStringLiteral("Prices loaded again.")});
     }
 
@@ -268,13 +268,13 @@ private Q_SLOTS:
         QCOMPARE(w.menuBar()->isVisible(), !compact);
         QCOMPARE(w.Console->isVisible(), !compact);
         QCOMPARE(w.Panel1->isVisible(), compact);
-        QCOMPARE(w.VDirApp, compact ? path(QStringLiteral("dev")) + QDir::separator()
+        QCOMPARE(w.core().VDirApp, compact ? path(QStringLiteral("dev")) + QDir::separator()
                                     : path(QStringLiteral("sistema")) + QDir::separator());
         QCOMPARE(shortcuts_.size(), compact ? 0 : 1);
         if (!compact)
             QCOMPARE(shortcuts_.first(),
                      QStringLiteral("%1|%2|6|Servidor Varev Udivur MORV")
-                         .arg(path(QStringLiteral("sistema/servidor-varev")), w.VDirApp));
+                         .arg(path(QStringLiteral("sistema/servidor-varev")), w.core().VDirApp));
     }
 
     void closeRequestHidesThenAsks_data() {
@@ -308,7 +308,7 @@ private Q_SLOTS:
                      "ConfirmacaoSimples: A interrupção do Varev Udivur MORV impedirá que "
                      "terminais consultem preços.\r\nGostaria de interromper a execução?")});
         QCOMPARE(messages.buttons, QStringList{QStringLiteral("Sim|Não")});
-        QCOMPARE(w.Timer1->isActive(), !answer);
+        QCOMPARE(w.core().Timer1->isActive(), !answer);
     }
 
     void closeWithoutTrayAsksInsteadOfHiding() {
@@ -388,10 +388,10 @@ private Q_SLOTS:
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown.first().contains(named), qPrintable(messages.shown.first()));
         QVERIFY(logLines(w).join(u'\n').contains(named));
-        QVERIFY(w.library() == nullptr);
+        QVERIFY(w.core().library() == nullptr);
         QVERIFY(w.Console->isVisible());
         QVERIFY(w.Start->isEnabled());
-        QVERIFY(w.Timer1->isActive());
+        QVERIFY(w.core().Timer1->isActive());
     }
 
     void failedChecksStopTheStartButKeepTheWayOut() {
@@ -405,8 +405,8 @@ private Q_SLOTS:
             messages.shown.last().contains(QStringLiteral("Gerenciador MORV não encontrado em ")),
             qPrintable(messages.shown.last()));
         QVERIFY(fake_->calls().isEmpty());
-        QVERIFY(!w.Timer1->isActive());
-        QVERIFY(!w.Timer2->isActive());
+        QVERIFY(!w.core().Timer1->isActive());
+        QVERIFY(!w.core().Timer2->isActive());
         QVERIFY(!w.TimerHideApp->isActive());
         QVERIFY(w.TrayPrinc->contextMenu() == w.PopMenuTray);
         QCOMPARE(terminal::SelectedTerminal, terminal::NoTerminal);
@@ -416,9 +416,9 @@ private Q_SLOTS:
         RecordingMessages messages;
         firstLoadError_ = QStringLiteral("servidor fora do ar");
         TFPrincipal w(options());
-        QVERIFY(w.serverStarted());
-        QVERIFY(w.Timer2->isActive());
-        QVERIFY(w.Timer1->isActive());
+        QVERIFY(w.core().serverStarted());
+        QVERIFY(w.core().Timer2->isActive());
+        QVERIFY(w.core().Timer1->isActive());
         // Shown once the window is up, not inside the start-up sequence.
         QCOMPARE(messages.shown.size(), 0);
         QTRY_COMPARE(messages.shown.size(), 1);
@@ -431,14 +431,14 @@ private Q_SLOTS:
         RecordingMessages messages;
         holdFirstLoad_ = true;
         TFPrincipal w(options());
-        QVERIFY(w.serverStarted());
+        QVERIFY(w.core().serverStarted());
         fake_->clearCalls();
         fake_->queueBarcode(3, "789");
         QTRY_VERIFY(logLines(w).contains(QStringLiteral("#789")));
         QTest::qWait(50);
         QCOMPARE(fake_->calls().filter(QStringLiteral("bSend")), QStringList{});
         QVERIFY(messages.shown.isEmpty());
-        Q_EMIT w.prices().loadFinished(QStringLiteral("fora do ar"));
+        Q_EMIT w.core().prices().loadFinished(QStringLiteral("fora do ar"));
         QTRY_COMPARE(messages.shown.size(), 1);
     }
 
@@ -451,7 +451,7 @@ private Q_SLOTS:
             throw util::Error(QStringLiteral("Não foi possível gravar o arquivo atalho"));
         };
         TFPrincipal w(o);
-        QVERIFY(w.serverStarted());
+        QVERIFY(w.core().serverStarted());
         QVERIFY(logLines(w).contains(QStringLiteral("Não foi possível gravar o arquivo atalho")));
     }
 
@@ -480,10 +480,10 @@ private Q_SLOTS:
         };
         fake_->version = 0x01020304;
         TFPrincipal w(o);
-        QVERIFY(w.library() == nullptr);
+        QVERIFY(w.core().library() == nullptr);
         available = true;
         w.StartClick();
-        QVERIFY(w.serverStarted());
+        QVERIFY(w.core().serverStarted());
         QCOMPARE(logLines(w).mid(1), (QStringList{QStringLiteral("DLL Version: 01020304"),
                                                   QStringLiteral("Server started successfully.")}));
     }
@@ -507,7 +507,7 @@ private Q_SLOTS:
         if (!file.isEmpty())
             writeFile(ini, file);
         TFPrincipal w(options());
-        QCOMPARE(w.VFilialAtual(), branch);
+        QCOMPARE(w.core().VFilialAtual(), branch);
         QCOMPARE(w.Panel1->EditFilial->text(), branch);
         QCOMPARE(QFile::exists(ini), !file.isEmpty());
         QFile::remove(ini);
@@ -517,12 +517,12 @@ private Q_SLOTS:
         RecordingMessages messages;
         fake_->startResult = false;
         TFPrincipal w(options());
-        QVERIFY(!w.Timer2->isActive());
+        QVERIFY(!w.core().Timer2->isActive());
         fake_->startResult = true;
         w.StartClick();
-        QVERIFY(w.Timer2->isActive());
-        QCOMPARE(w.Timer2->interval(), 10);
-        QCOMPARE(w.Timer2->timerType(), Qt::PreciseTimer);
+        QVERIFY(w.core().Timer2->isActive());
+        QCOMPARE(w.core().Timer2->interval(), 10);
+        QCOMPARE(w.core().Timer2->timerType(), Qt::PreciseTimer);
 
         fake_->queueCardCode(7, "123");
         QTRY_VERIFY(logLines(w).contains(QStringLiteral("#bonus?3123")));
@@ -691,7 +691,7 @@ private Q_SLOTS:
         auto o = options();
         o.executablePath = path(QStringLiteral("failed/servidor-varev"));
         TFPrincipal w(o);
-        QVERIFY(!w.serverStarted());
+        QVERIFY(!w.core().serverStarted());
         w.FormClose();
         QCOMPARE(readFile(path(QStringLiteral("failed/tc501.ini"))),
                  QByteArray("[MESSAGE]\r\nline1=mine\r\n"));
@@ -719,7 +719,7 @@ private Q_SLOTS:
             QCOMPARE(w.PageControl1->count(), 8);
             QCOMPARE(w.PageControl1->tabText(7), QStringLiteral("Not found"));
             fake_->connect(0, 3, 0x0A000003);
-            w.monitor()->Timer1Timer();
+            w.core().monitor()->Timer1Timer();
             fake_->queueBarcode(3, "0999");
             fake_->queueBarcode(3, "111");
             fake_->queueBarcode(3, "0999");
@@ -733,7 +733,7 @@ private Q_SLOTS:
                          QStringLiteral("Scans in the last minute: 3  |  found: 33%  |  price "
                                         "table: 1 rows, loaded ")),
                      qPrintable(w.LabFigures->text()));
-            w.monitor()->Timer1Timer();
+            w.core().monitor()->Timer1Timer();
             QCOMPARE(w.ListBConec->item(0)->toolTip(), QStringLiteral("Scans today: 3"));
             w.FormClose();
         }
@@ -742,8 +742,8 @@ private Q_SLOTS:
         QCOMPARE(notFoundCell(again, NotFoundModel::Count), QStringLiteral("2"));
 
         tableCodes_ << QStringLiteral("0999");
-        again.prices().AtualizaPrecosAndWait();
-        QCOMPARE(again.notFound().size(), 0);
+        again.core().prices().AtualizaPrecosAndWait();
+        QCOMPARE(again.core().notFound().size(), 0);
         QTRY_COMPARE(again.NotFound->model()->rowCount(), 0);
     }
 
@@ -760,10 +760,10 @@ private Q_SLOTS:
         TFPrincipal w(o);
         fake_->queueBarcode(4, "555");
         fake_->queueBarcode(2, "00042");
-        QTRY_COMPARE(w.notFound().size(), 2);
+        QTRY_COMPARE(w.core().notFound().size(), 2);
         w.NotFound->BtnExportCsv->click();
         QVERIFY(offered.endsWith(QStringLiteral(".csv")));
-        QCOMPARE(readFile(path(QStringLiteral("export/lista.csv"))), w.notFound().toCsv());
+        QCOMPARE(readFile(path(QStringLiteral("export/lista.csv"))), w.core().notFound().toCsv());
 
         w.saveCloseTimeFiles();
         const QString saved = path(QStringLiteral("export/") + admin::NotFoundReport::fileName());
@@ -771,14 +771,14 @@ private Q_SLOTS:
         w.NotFound->BtnClearNotFound->click();
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY(messages.shown[0].startsWith(QStringLiteral("ConfirmacaoSimples: ")));
-        QCOMPARE(w.notFound().size(), 2);
+        QCOMPARE(w.core().notFound().size(), 2);
         admin::NotFoundReport file;
         file.load(saved);
         QCOMPARE(file.size(), 2);
 
         w.NotFound->BtnClearNotFound->click();
         QCOMPARE(messages.shown.size(), 2);
-        QCOMPARE(w.notFound().size(), 0);
+        QCOMPARE(w.core().notFound().size(), 0);
         QCOMPARE(w.NotFound->model()->rowCount(), 0);
         file.load(saved);
         QCOMPARE(file.size(), 0);
@@ -795,7 +795,7 @@ private Q_SLOTS:
             o.dailyLog = &daily;
             TFPrincipal w(o);
             fake_->connect(0, 5, 0x0A000005);
-            w.monitor()->Timer1Timer();
+            w.core().monitor()->Timer1Timer();
             fake_->queueBarcode(5, "789");
             QTRY_VERIFY(logLines(w).contains(QStringLiteral("#789")));
         }

@@ -171,7 +171,7 @@ QByteArray sampleNotFound() {
 void showNotFound(app::TFPrincipal &w) {
     w.PageControl1->setCurrentWidget(w.TabSheet8);
     for (int i = 0; i < 23; ++i)
-        w.figures().record(11 + i % 3, i % 6 != 0);
+        w.core().figures().record(11 + i % 3, i % 6 != 0);
     w.TimerFiguresTimer();
 }
 
@@ -180,9 +180,9 @@ void showFigures(app::TFPrincipal &w) {
     w.PageControl1->setCurrentWidget(w.TabSheet4);
     for (const char *line : {"#7890001000375", "#7896004000017", "#7890001002201", "#7890001001853",
                              "#0789100010010", "#7890001003305"})
-        w.appendLog(QString::fromLatin1(line));
+        w.core().appendLog(QString::fromLatin1(line));
     for (int i = 0; i < 47; ++i)
-        w.figures().record(11 + i % 3, i % 9 != 0);
+        w.core().figures().record(11 + i % 3, i % 9 != 0);
     w.TimerFiguresTimer();
 }
 
@@ -260,7 +260,7 @@ bool shootConfiguration(app::TFPrincipalOptions options, const QDir &out) {
     if (!waitUntil(
             [&] {
                 for (int shape = 5; shape <= 12; ++shape)
-                    if (w.lamps().color(shape) != terminal::LampColor::Green)
+                    if (w.core().lamps().color(shape) != terminal::LampColor::Green)
                         return false;
                 return true;
             },
@@ -276,7 +276,7 @@ bool shootConfiguration(app::TFPrincipalOptions options, const QDir &out) {
             // The interface box names the interface in the language of the read.
             w.Portugues1->trigger();
             p.BtnGetMAC->click();
-            if (!waitUntil([&] { return w.lamps().color(12) == terminal::LampColor::Green; }, 5000))
+            if (!waitUntil([&] { return w.core().lamps().color(12) == terminal::LampColor::Green; }, 5000))
                 return false;
         }
         for (const auto &[page, name] : tabs) {
