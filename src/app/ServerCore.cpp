@@ -160,11 +160,7 @@ ServerCore::Started ServerCore::start() {
 }
 
 void ServerCore::startupStep(const std::function<void()> &step) {
-    try {
-        step();
-    } catch (const util::Error &e) {
-        host_.startupError(e.text());
-    }
+    util::reportErrors(step, [this](const QString &text) { host_.startupError(text); });
 }
 
 void ServerCore::startTerminals() {
@@ -290,11 +286,7 @@ void ServerCore::notFoundCleared() {
 }
 
 void ServerCore::timedSave(const std::function<void()> &save) {
-    try {
-        save();
-    } catch (const util::Error &e) {
-        host_.timedSaveFailed(e.text());
-    }
+    util::reportErrors(save, [this](const QString &text) { host_.timedSaveFailed(text); });
 }
 
 void ServerCore::writeDailyCsv() {
@@ -317,16 +309,9 @@ void ServerCore::stop() {
 }
 
 void ServerCore::saveCloseTimeFiles(const ServerHost::Report &report) {
-    const auto attempt = [&report](const std::function<void()> &save) {
-        try {
-            save();
-        } catch (const util::Error &e) {
-            report(e.text());
-        }
-    };
-    attempt([this] { saveNotFoundReport(); });
+    util::reportErrors([this] { saveNotFoundReport(); }, report);
     if (options_.dailyNotFoundCsv)
-        attempt([this] { writeDailyCsv(); });
+        util::reportErrors([this] { writeDailyCsv(); }, report);
     host_.saveOperatorFiles(report);
 }
 

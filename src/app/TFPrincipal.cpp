@@ -552,22 +552,17 @@ void TFPrincipal::saveCloseTimeFiles() {
 }
 
 void TFPrincipal::saveOperatorFiles(const Report &report) {
-    const auto attempt = [&report](const std::function<void()> &save) {
-        try {
-            save();
-        } catch (const util::Error &e) {
-            report(e.text());
-        }
-    };
     // Only what start-up read is written back: after failed start-up checks
     // the window holds design-time values, not the operator's.
     if (!settingsLoaded_)
         return;
-    attempt([this] { SaveSettings(); });
-    attempt([this] {
-        admin::saveDisplayImage(IImg->picture(),
-                                QDir(core_->programDir()).filePath(QStringLiteral("temp.bmp")));
-    });
+    util::reportErrors([this] { SaveSettings(); }, report);
+    util::reportErrors(
+        [this] {
+            admin::saveDisplayImage(IImg->picture(),
+                                    QDir(core_->programDir()).filePath(QStringLiteral("temp.bmp")));
+        },
+        report);
 }
 
 void TFPrincipal::closeEvent(QCloseEvent *event) {

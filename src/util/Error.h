@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace util {
@@ -20,5 +21,15 @@ private:
     QString text_;
     std::string utf8_;
 };
+
+// Runs `step`; the text of an Error it raises goes to `report` instead.
+inline void reportErrors(const std::function<void()> &step,
+                         const std::function<void(const QString &)> &report) {
+    try {
+        step();
+    } catch (const Error &e) {
+        report(e.text());
+    }
+}
 
 } // namespace util
