@@ -88,6 +88,7 @@ ServerCore::ServerCore(ServerCoreOptions options, ServerHost &host, terminal::Lo
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (monitor_)
             monitor_->Timer1Timer();
+        reportDroppedCodes();
     });
     // The poller waits for the library's server to start.
     Timer2 = namedTimer(this, "Timer2", 10);
@@ -252,6 +253,22 @@ void ServerCore::terminalsListed() {
         else
             options_.dailyLog->terminalGone(change.terminal, change.address);
     }
+}
+
+void ServerCore::reportDroppedCodes() {
+    if (!poller_ || (sinceDropReport_.isValid() && sinceDropReport_.elapsed() < 60 * 1000))
+        return;
+    const std::map<int32_t, long long> dropped = poller_->takeDroppedCodes();
+    if (dropped.empty())
+        return;
+    sinceDropReport_.start();
+    QStringList lines;
+    for (const auto &[terminal, count] : dropped)
+        lines << QStringLiteral("Terminal %1: %2 códigos descartados sem resposta, enviados mais "
+                                "depressa do que eram respondidos.")
+                     .arg(terminal)
+                     .arg(count);
+    received_->appendLines(lines);
 }
 
 void ServerCore::notFoundChanged() {

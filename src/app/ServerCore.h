@@ -14,6 +14,7 @@
 #include "terminal/TerminalLibrary.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -148,6 +149,9 @@ private:
     // not-found report.
     void priceLoaded(const QString &error);
     void terminalsListed();
+    // Tells, at most once a minute, which terminals had codes dropped
+    // because they sent them faster than they were answered.
+    void reportDroppedCodes();
     void notFoundChanged();
     QString notFoundPath() const;
     void loadNotFoundReport();
@@ -178,6 +182,7 @@ private:
     bool notFoundLoaded_ = false;
     bool notFoundDirty_ = false;
     QDate csvDay_;
+    QElapsedTimer sinceDropReport_;
     // Scans that arrived before the first price load ended.
     FirstLoadGate firstLoad_;
 };

@@ -11,6 +11,7 @@ bool CodeQueues::push(Code code) {
     std::deque<Code> &queue = queues_[code.terminal];
     if (queue.size() >= limit_) {
         ++dropped_;
+        ++droppedBy_[code.terminal];
         return false;
     }
     // A terminal with nothing waiting joins the round at its end.

@@ -8,7 +8,9 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace terminal {
 
@@ -32,6 +34,8 @@ public:
     bool empty() const { return round_.empty(); }
     // Codes dropped because their terminal's queue was full, since creation.
     long long dropped() const { return dropped_; }
+    // The codes dropped since the last call, by terminal.
+    std::map<int32_t, long long> takeDropped() { return std::exchange(droppedBy_, {}); }
 
 private:
     std::size_t limit_;
@@ -40,6 +44,7 @@ private:
     // appears once.
     std::deque<int32_t> round_;
     long long dropped_ = 0;
+    std::map<int32_t, long long> droppedBy_;
 };
 
 } // namespace terminal

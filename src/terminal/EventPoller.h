@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <map>
 
 namespace terminal {
 
@@ -45,6 +46,8 @@ public:
 
     // Codes dropped because their terminal already had its limit waiting.
     long long droppedCodes() const { return codes_.dropped(); }
+    // The same codes since the last call, by terminal.
+    std::map<int32_t, long long> takeDroppedCodes() { return codes_.takeDropped(); }
     // Whether codes wait for a later tick.
     bool codesWaiting() const { return !codes_.empty(); }
 

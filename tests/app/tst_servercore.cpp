@@ -9,6 +9,7 @@
 #include "app/ServerCore.h"
 #include "pricedata/PriceService.h"
 #include "pricedata/PriceTable.h"
+#include "terminal/LogSink.h"
 #include "util/Error.h"
 
 #include <QDir>
@@ -67,6 +68,13 @@ private:
         if (name == failingStep)
             throw util::Error(name + QStringLiteral(" falhou"));
     }
+};
+
+// The received log's lines.
+class LogLines final : public terminal::LogSink {
+public:
+    QStringList lines;
+    void appendLines(const QStringList &more) override { lines << more; }
 };
 
 } // namespace
@@ -207,6 +215,27 @@ private Q_SLOTS:
         QTRY_COMPARE(fake_->calls().filter(QStringLiteral("bSendProd")).size(), 2);
         QCOMPARE(core.notFound().size(), 1);
         QCOMPARE(host.calls, QStringList{QStringLiteral("notFoundChanged")});
+    }
+
+    // A terminal that sends codes faster than they are answered loses the
+    // excess, and the received log says so once, naming it.
+    void droppedCodesAreReported() {
+        RecordingMessages messages;
+        RecordingHost host;
+        LogLines log;
+        app::ServerCore core(options(QStringLiteral("sistema")), host, &log);
+        QCOMPARE(core.start(), app::ServerCore::Started::Serving);
+        for (int i = 0; i < 40; ++i)
+            fake_->queueBarcode(3, QByteArray::number(1000 + i));
+        fake_->queueBarcode(4, "789");
+        QTRY_COMPARE(fake_->calls().filter(QStringLiteral("bSendProd")).size(), 33);
+
+        core.Timer1->setInterval(1);
+        const QString line = QStringLiteral("Terminal 3: 8 códigos descartados sem resposta, "
+                                            "enviados mais depressa do que eram respondidos.");
+        QTRY_VERIFY(log.lines.contains(line));
+        QTest::qWait(20);
+        QCOMPARE(log.lines.filter(QStringLiteral("descartados")), QStringList{line});
     }
 
     // The stop ends every timer; the saves of a close write the not-found

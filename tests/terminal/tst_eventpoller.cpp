@@ -279,6 +279,8 @@ private Q_SLOTS:
             QStringList({"AnswerBarcode(1,100)", "AnswerBarcode(2,200)", "AnswerBarcode(1,101)",
                          "AnswerCardCode(2,201)", "AnswerBarcode(1,102)", "AnswerBarcode(1,103)"}));
         QCOMPARE(f.poller.droppedCodes(), 6);
+        QVERIFY(f.poller.takeDroppedCodes() == (std::map<int32_t, long long>{{1, 6}}));
+        QVERIFY(f.poller.takeDroppedCodes().empty());
     }
 
     void recordsTurnTheirLampsGreenInReceiveOrder() {
