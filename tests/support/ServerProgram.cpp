@@ -51,6 +51,13 @@ QString ServerProgram::start(int timeoutMs, const Launch &launch) {
     env.insert(QStringLiteral("TERMLIB_PORT"), QString::number(port_));
     env.insert(QStringLiteral("TMPDIR"), home_.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+    // In the sanitizer build the program keeps every other check, but not the
+    // leak check at its exit: there the leak checker's own thread-stopping
+    // tracer crashes now and then on a loaded machine ("Tracer caught signal
+    // 11"), which would read as a crash of the program. Leaks are checked in
+    // the tests that run the same classes in-process.
+    if (const QString asan = env.value(QStringLiteral("ASAN_OPTIONS")); !asan.isEmpty())
+        env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":detect_leaks=0"));
     if (launch.noDisplay) {
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QLatin1String(name));
