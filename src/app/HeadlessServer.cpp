@@ -3,6 +3,7 @@
 #include "DailyLog.h"
 #include "DeveloperMode.h"
 #include "InstalledLibrary.h"
+#include "PriceTableSource.h"
 #include "SignalWatcher.h"
 #include "admin/ImageList.h"
 #include "admin/ImageUpdatePool.h"
@@ -275,7 +276,7 @@ void HeadlessServer::appendLines(const QStringList &lines) {
 void HeadlessServer::AnswerBarcode(int32_t terminal, const QString &code) {
     if (firstLoad_.hold(terminal, code))
         return;
-    if (!terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code)) {
+    if (!terminal::AnswerBarcode(*library_, PriceTableSource(*prices_->table()), terminal, code)) {
         notFound_->record(code, terminal, QDateTime::currentDateTime());
         notFoundDirty_ = true;
     }

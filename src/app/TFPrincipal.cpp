@@ -3,6 +3,7 @@
 #include "DailyLog.h"
 #include "DeveloperMode.h"
 #include "InstalledLibrary.h"
+#include "PriceTableSource.h"
 #include "ReceivedLogTee.h"
 #include "Shortcut.h"
 #include "SignalWatcher.h"
@@ -667,7 +668,8 @@ const TTABSOCK &TFPrincipal::TabConec() const {
 void TFPrincipal::AnswerBarcode(int32_t terminal, const QString &code) {
     if (firstLoad_.hold(terminal, code))
         return;
-    const bool found = terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code);
+    const bool found =
+        terminal::AnswerBarcode(*library_, PriceTableSource(*prices_->table()), terminal, code);
     figures_->record(terminal, found);
     if (!found) {
         notFound_->record(code, terminal, QDateTime::currentDateTime());
