@@ -25,6 +25,7 @@
 #include "admin/DisplayImage.h"
 #include "admin/DisplayText.h"
 #include "admin/ImageUpdatePool.h"
+#include "app/PriceTableSource.h"
 #include "pricedata/PriceTable.h"
 #include "terminal/ConnectedTerminalMonitor.h"
 #include "terminal/DynamicTerminalLibrary.h"
@@ -119,7 +120,7 @@ public:
 
 private:
     TerminalLibrary &library_;
-    const pricedata::PriceTable &prices_;
+    const app::PriceTableSource prices_;
     admin::ImageUpdatePool &pool_;
     const admin::ImageList list_;
 };

@@ -16,6 +16,7 @@
 
 #include "MachinePauses.h"
 #include "TestNetwork.h"
+#include "app/PriceTableSource.h"
 #include "pricedata/PriceTable.h"
 #include "terminal/DynamicTerminalLibrary.h"
 #include "terminal/EventPoller.h"
@@ -117,10 +118,10 @@ class ScanHandler final : public TerminalEventHandler {
 public:
     ScanHandler(TerminalLibrary &library, const pricedata::PriceTable &table)
         : library_(library)
-        , table_(table) {}
+        , prices_(table) {}
 
     void AnswerBarcode(int32_t terminal, const QString &code) override {
-        terminal::AnswerBarcode(library_, table_, terminal, code);
+        terminal::AnswerBarcode(library_, prices_, terminal, code);
     }
     void AnswerCardCode(int32_t terminal, const QString &) override {
         library_.bSendCardNotFound(terminal);
@@ -134,7 +135,7 @@ public:
 
 private:
     TerminalLibrary &library_;
-    const pricedata::PriceTable &table_;
+    const app::PriceTableSource prices_;
 };
 
 double cpuSeconds() {

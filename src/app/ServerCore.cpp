@@ -3,6 +3,7 @@
 #include "DailyLog.h"
 #include "DeveloperMode.h"
 #include "InstalledLibrary.h"
+#include "PriceTableSource.h"
 #include "ReceivedLogTee.h"
 #include "SignalWatcher.h"
 #include "admin/ImageUpdatePool.h"
@@ -361,7 +362,8 @@ const TTABSOCK &ServerCore::TabConec() const {
 void ServerCore::AnswerBarcode(int32_t terminal, const QString &code) {
     if (firstLoad_.hold(terminal, code))
         return;
-    const bool found = terminal::AnswerBarcode(*library_, *prices_->table(), terminal, code);
+    const bool found =
+        terminal::AnswerBarcode(*library_, PriceTableSource(*prices_->table()), terminal, code);
     figures_->record(terminal, found);
     if (!found) {
         notFound_->record(code, terminal, QDateTime::currentDateTime());

@@ -1,6 +1,5 @@
 #include "Replies.h"
 
-#include "pricedata/PriceFormat.h"
 #include "util/Ansi.h"
 
 #include <algorithm>
@@ -28,15 +27,15 @@ ReplyBuffer replyBytes(QByteArrayView bytes) {
 
 } // namespace
 
-bool AnswerBarcode(TerminalLibrary &library, const pricedata::PriceTable &prices, int32_t terminal,
-                   const QString &code, const QLocale &locale) {
-    const qsizetype row = prices.find(code);
-    if (row < 0) {
+bool AnswerBarcode(TerminalLibrary &library, const PriceSource &prices, int32_t terminal,
+                   const QString &code) {
+    const std::optional<PriceSource::Product> product = prices.find(code);
+    if (!product) {
         library.bSendProdNotFound(terminal);
         return false;
     }
-    const ReplyBuffer description = replyBytes(prices.descriptionBytes(row));
-    const ReplyBuffer price = replyText(pricedata::formatPriceReply(prices.price(row), locale));
+    const ReplyBuffer description = replyBytes(product->description);
+    const ReplyBuffer price = replyText(product->price);
     library.bSendProdPrice(terminal, description.data(), price.data());
     return true;
 }

@@ -4,11 +4,10 @@
 // Texts go to the library as windows-1252, cut to the 100 bytes its reply
 // buffers hold.
 
-#include "pricedata/PriceTable.h"
 #include "terminal/CardSource.h"
+#include "terminal/PriceSource.h"
 #include "terminal/TerminalLibrary.h"
 
-#include <QLocale>
 #include <QString>
 #include <cstdint>
 
@@ -17,12 +16,12 @@ namespace terminal {
 // Bytes of text in one reply buffer (a NUL follows).
 inline constexpr int ReplyTextBytes = TL_TEXT_SIZE - 1;
 
-// The first row of the price table whose bar code equals `code` exactly
-// answers with its description and its price as "R$ #,##0.00" in the
-// locale's separators; otherwise product-not-found. Returns whether the code
-// was found. A closed table raises util::Error and the terminal gets no answer.
-bool AnswerBarcode(TerminalLibrary &library, const pricedata::PriceTable &prices, int32_t terminal,
-                   const QString &code, const QLocale &locale = QLocale());
+// The product the price source finds for `code` answers with its description
+// and its price text; otherwise product-not-found. Returns whether the code
+// was found. When the source raises util::Error (a closed table) the terminal
+// gets no answer.
+bool AnswerBarcode(TerminalLibrary &library, const PriceSource &prices, int32_t terminal,
+                   const QString &code);
 
 // The first data row whose code equals `code` exactly (letter case
 // significant) answers with its client and bonus; otherwise card-not-found.

@@ -1,5 +1,6 @@
 #include "ReplyHandler.h"
 
+#include "app/PriceTableSource.h"
 #include "terminal/Replies.h"
 
 namespace testing_support {
@@ -11,7 +12,7 @@ ReplyHandler::ReplyHandler(terminal::TerminalLibrary &library, pricedata::PriceS
     , cards_(cards) {}
 
 void ReplyHandler::AnswerBarcode(int32_t terminal, const QString &code) {
-    terminal::AnswerBarcode(library_, *prices_.table(), terminal, code);
+    terminal::AnswerBarcode(library_, app::PriceTableSource(*prices_.table()), terminal, code);
     ++answered;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <array>
+#include <optional>
 #include <vector>
 
 using testing_support::FakeTerminalLibrary;
@@ -27,20 +28,43 @@ private:
 const std::array<QString, 3> titles{QStringLiteral("CardCode"), QStringLiteral("Client"),
                                     QStringLiteral("Bonus")};
 
-// Prices in ten-thousandths; texts as the database gives them (windows-1252).
-pricedata::PriceTable priceTable() {
-    pricedata::PriceTable::Builder b;
-    b.add(12345000,
+// Products held in memory, looked up in order by exact code; a closed one
+// raises as a closed price table does.
+class Products final : public terminal::PriceSource {
+public:
+    struct Row {
+        QString code;
+        QByteArray description;
+        QString price;
+    };
+
+    explicit Products(std::vector<Row> rows, bool open = true)
+        : rows_(std::move(rows))
+        , open_(open) {}
+
+    std::optional<Product> find(QStringView code) const override {
+        if (!open_)
+            throw util::Error(QStringLiteral("fechada"));
+        for (const Row &row : rows_) {
+            if (row.code == code)
+                return Product{row.description, row.price};
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<Row> rows_;
+    bool open_;
+};
+
+Products products(bool open = true) {
+    return Products(
+        {{QStringLiteral("7891000100103"),
           "Caf\xe9 Pil\xe3o a\xe7\xfa"
           "car \x80",
-          "7891000100103", "1-Padr\xe3o");
-    b.add(0, "Brinde", "0000", "1-Padr\xe3o");
-    b.add(10050, "Primeiro", "DUP", "1-Padr\xe3o");
-    b.add(20000, "Segundo", "DUP", "2-Outra");
-    b.add(15000, "Min\xfasculo", "abc", "1-Padr\xe3o");
-    b.add(10049, "Com zeros", "00123", "1-Padr\xe3o");
-    b.add(10000, QByteArray(99, 'x') + "\xe7\xe3", "LONG", "1-Padr\xe3o");
-    return b.finish();
+          QStringLiteral("R$ 1.234,50")},
+         {QStringLiteral("LONG"), QByteArray(99, 'x') + "\xe7\xe3", QStringLiteral("R$ 1,00")}},
+        open);
 }
 
 } // namespace
@@ -52,20 +76,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QByteArray>("description"); // empty: not found
         QTest::addColumn<QByteArray>("price");
-        QTest::newRow("found, grouped price") << "7891000100103"
-                                              << QByteArray("Caf\xe9 Pil\xe3o a\xe7\xfa"
-                                                            "car \x80")
-                                              << QByteArray("R$ 1.234,50");
-        QTest::newRow("price 0") << "0000" << QByteArray("Brinde") << QByteArray("R$ 0,00");
-        QTest::newRow("first of duplicates, rounded")
-            << "DUP" << QByteArray("Primeiro") << QByteArray("R$ 1,01");
-        QTest::newRow("letter case differs") << "ABC" << QByteArray() << QByteArray();
-        QTest::newRow("exact letter case")
-            << "abc" << QByteArray("Min\xfasculo") << QByteArray("R$ 1,50");
-        QTest::newRow("without leading zeros") << "123" << QByteArray() << QByteArray();
-        QTest::newRow("more leading zeros") << "000123" << QByteArray() << QByteArray();
-        QTest::newRow("prefix") << "789100010010" << QByteArray() << QByteArray();
-        QTest::newRow("longer") << "78910001001030" << QByteArray() << QByteArray();
+        QTest::newRow("found") << "7891000100103"
+                               << QByteArray("Caf\xe9 Pil\xe3o a\xe7\xfa"
+                                             "car \x80")
+                               << QByteArray("R$ 1.234,50");
+        QTest::newRow("not found") << "789100010010" << QByteArray() << QByteArray();
         QTest::newRow("empty") << "" << QByteArray() << QByteArray();
         QTest::newRow("description cut to 100 bytes")
             << "LONG" << QByteArray(99, 'x') + '\xe7' << QByteArray("R$ 1,00");
@@ -75,10 +90,8 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QByteArray, description);
         QFETCH(QByteArray, price);
-        const pricedata::PriceTable table = priceTable();
         FakeTerminalLibrary lib;
-        const bool found =
-            terminal::AnswerBarcode(lib, table, 42, code, QLocale(QStringLiteral("pt_BR")));
+        const bool found = terminal::AnswerBarcode(lib, products(), 42, code);
         QCOMPARE(found, !description.isEmpty());
         const auto sent = lib.sent();
         QCOMPARE(sent.size(), std::size_t(1));
@@ -92,19 +105,10 @@ private Q_SLOTS:
         }
     }
 
-    void barcodePriceInTheLocaleSeparators() {
-        const pricedata::PriceTable table = priceTable();
-        FakeTerminalLibrary lib;
-        terminal::AnswerBarcode(lib, table, 1, QStringLiteral("7891000100103"),
-                                QLocale(QStringLiteral("en_US")));
-        QCOMPARE(lib.sent().at(0).text2, QByteArray("R$ 1,234.50"));
-    }
-
     void barcodeOnAClosedTableRaisesAndAnswersNothing() {
-        const pricedata::PriceTable closed = pricedata::PriceTable::closed();
         FakeTerminalLibrary lib;
-        QVERIFY_THROWS_EXCEPTION(util::Error,
-                                 terminal::AnswerBarcode(lib, closed, 1, QStringLiteral("0000")));
+        QVERIFY_THROWS_EXCEPTION(
+            util::Error, terminal::AnswerBarcode(lib, products(false), 1, QStringLiteral("0000")));
         QVERIFY(lib.calls().isEmpty());
     }
 
