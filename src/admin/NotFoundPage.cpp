@@ -41,7 +41,7 @@ NotFoundPage::NotFoundPage(QWidget *page, NotFoundReport &report, CsvSaveChooser
     header->setMinimumSectionSize(40);
     header->setStretchLastSection(true);
     // All five columns within the tab's width; the exact times are in the CSV.
-    const int widths[] = {112, 48, 102, 102};
+    const int widths[] = {112, 60, 102, 102};
     for (int c = 0; c < 4; ++c)
         header->resizeSection(c, widths[c]);
 

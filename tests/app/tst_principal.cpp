@@ -669,13 +669,12 @@ private Q_SLOTS:
             QCoreApplication::applicationName() +
                 ": Time Exib: \"300\" is not a whole number from 0 to 255. Nothing was sent."};
         const QStringList portuguese{
-            "Não encontrados",
+            "Sem preço",
             "Limpar",
             "Leituras",
             "7 códigos menos frequentes foram descartados para manter a lista em até 10000 "
             "códigos.",
-            "Leituras no último minuto: 4  |  encontradas: 75%  |  tabela de preços: não "
-            "carregada",
+            "Leituras/min: 4  |  encontradas: 75%  |  tabela de preços: não carregada",
             "Leituras hoje: 4",
             QCoreApplication::applicationName() +
                 ": Tempo de exib.: \"300\" não é um número inteiro de 0 a 255. Nada foi "
