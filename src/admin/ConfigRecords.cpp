@@ -38,12 +38,10 @@ QString withoutAccelerator(QString caption) {
 
 } // namespace
 
-uint8_t byteFromText(const QString &text, const QString &boxCaption) {
+uint8_t byteFromText(const QString &text, const QString &boxCaption, const RefusalTexts &refusals) {
     const std::optional<int> value = parseInteger(text);
     if (!value || *value < 0 || *value > 255)
-        throw util::Error(
-            QStringLiteral("%1: \"%2\" is not a whole number from 0 to 255. Nothing was sent.")
-                .arg(withoutAccelerator(boxCaption), text));
+        throw util::Error(refusals.notByte.arg(withoutAccelerator(boxCaption), text));
     return static_cast<uint8_t>(*value);
 }
 

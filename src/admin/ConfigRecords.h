@@ -5,6 +5,7 @@
 // text that fills its whole field keeps no NUL, and none is ever written past
 // its field.
 
+#include "admin/RefusalTexts.h"
 #include "termlib.h"
 
 #include <QString>
@@ -15,9 +16,9 @@
 namespace admin {
 
 // A whole number typed into a box whose value goes into one byte of a record.
-// Raises util::Error naming the box (by its caption) and the range when the
-// text is not a whole number from 0 to 255.
-uint8_t byteFromText(const QString &text, const QString &boxCaption);
+// Raises util::Error with `refusals.notByte`, naming the box (by its caption)
+// and the range, when the text is not a whole number from 0 to 255.
+uint8_t byteFromText(const QString &text, const QString &boxCaption, const RefusalTexts &refusals);
 
 // Group "Ethernet" (TConfigRec).
 struct EthernetSettings {

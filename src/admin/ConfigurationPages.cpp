@@ -124,6 +124,19 @@ ConfigurationPages::ConfigurationPages(Setup setup, QObject *parent)
         (new QVBoxLayout(setup_.messagesPage))->addWidget(GrpMAC);
 
     connectButtons();
+    ConfigurationPages::setLanguage(LanguageTexts());
+}
+
+void ConfigurationPages::setLanguage(const LanguageTexts &texts) {
+    texts_ = {texts.refusals(),
+              texts.text(u"GROUPS", u"labterminal"),
+              texts.text(u"BOXES", u"ethernetread"),
+              texts.text(u"BOXES", u"ethernetsend"),
+              texts.text(u"BOXES", u"btnsend"),
+              texts.text(u"BOXES", u"btncancel"),
+              texts.text(u"BOXES", u"nolibrary")};
+    for (int group = 0; group < GroupCount; ++group)
+        showSource(Group(group));
 }
 
 void ConfigurationPages::buildEthernet(QWidget *page) {
@@ -333,7 +346,7 @@ std::optional<int32_t> ConfigurationPages::chosenTerminal() const {
 terminal::TerminalLibrary &ConfigurationPages::library() const {
     terminal::TerminalLibrary *library = setup_.library ? setup_.library() : nullptr;
     if (!library)
-        throw util::Error(QStringLiteral("The terminal library is not loaded."));
+        throw util::Error(texts_.noLibrary);
     return *library;
 }
 
@@ -347,18 +360,22 @@ QString ConfigurationPages::nameOf(int32_t terminal) const {
 
 void ConfigurationPages::setSource(Group group, int32_t terminal) {
     sources_[static_cast<int>(group)] = terminal;
-    sourceLabel(group)->setText(QStringLiteral("Terminal ") + nameOf(terminal));
+    sourceNames_[static_cast<int>(group)] = nameOf(terminal);
+    showSource(group);
+}
+
+void ConfigurationPages::showSource(Group group) {
+    if (sourceOf(group))
+        sourceLabel(group)->setText(texts_.sourceLine.arg(sourceNames_[static_cast<int>(group)]));
 }
 
 bool ConfigurationPages::ethernetMayGoTo(int32_t target) const {
     const std::optional<int32_t> source = sourceOf(Group::Ethernet);
     if (!source || *source == target)
         return true;
-    return dialogs::messages().ConfirmacaoAtencao(
-        QStringLiteral("The Ethernet values were read from terminal %1.\r\n"
-                       "Send them to terminal %2?")
-            .arg(nameOf(*source), nameOf(target)),
-        QStringLiteral("Send"), QStringLiteral("Cancel"));
+    const QString question = texts_.ethernetRead.arg(nameOf(*source)) + QStringLiteral("\r\n") +
+                             texts_.ethernetSend.arg(nameOf(target));
+    return dialogs::messages().ConfirmacaoAtencao(question, texts_.sendButton, texts_.cancelButton);
 }
 
 void ConfigurationPages::BtnGetCfgClick() {
@@ -372,10 +389,11 @@ void ConfigurationPages::BtnSendCfgClick() {
     const auto t = chosenTerminal();
     if (!t)
         return;
-    const EthernetSettings s{Edit16->text(), Edit17->text(),
-                             Edit18->text(), Edit19->text(),
-                             Edit20->text(), Edit22->text(),
-                             Edit23->text(), byteFromText(Edit21->text(), LabTimeExi->text())};
+    const EthernetSettings s{
+        Edit16->text(), Edit17->text(),
+        Edit18->text(), Edit19->text(),
+        Edit20->text(), Edit22->text(),
+        Edit23->text(), byteFromText(Edit21->text(), LabTimeExi->text(), texts_.refusals)};
     if (!ethernetMayGoTo(*t))
         return;
     library().bMandaConfig(configRecord(*t, s));
@@ -432,7 +450,7 @@ void ConfigurationPages::BtnSendWlanConfigClick() {
     s.WifiEnabled = GrpEnbWiFi->itemIndex();
     s.WifiMode = GrpModeWiFi->itemIndex();
     s.SSID = EDssid->text();
-    s.Channel = byteFromText(CBchannel->currentText(), LabChanWiFi->text());
+    s.Channel = byteFromText(CBchannel->currentText(), LabChanWiFi->text(), texts_.refusals);
     s.UseWEP = GrpWEPWiFi->itemIndex();
     s.WEPKey = EDwepkey->text();
     const TWlanConfigRec record = wlanConfigRecord(*t, s);

@@ -7,6 +7,8 @@
 // values belong to, so that an installer does not send one terminal's
 // network settings to another unawares.
 
+#include "admin/ConsoleLanguage.h"
+#include "admin/RefusalTexts.h"
 #include "admin/TStLang.h"
 #include "terminal/StatusLamps.h"
 #include "terminal/TerminalLibrary.h"
@@ -34,7 +36,7 @@ namespace admin {
 
 class RadioGroup;
 
-class ConfigurationPages : public QObject {
+class ConfigurationPages : public QObject, public LanguageUser {
     Q_OBJECT
 public:
     struct Setup {
@@ -129,6 +131,10 @@ public:
     // The line of each group that names that terminal.
     QLabel *sourceLabel(Group group) const;
 
+    // The texts of the groups' terminal lines and of the boxes; the
+    // controls' captions come from the window's bindings.
+    void setLanguage(const LanguageTexts &texts) override;
+
     // The button handlers. A failure (a number that does not fit its byte)
     // raises util::Error before anything is sent.
     void BtnGetCfgClick();
@@ -165,10 +171,24 @@ private:
     // group's values came from another terminal.
     bool ethernetMayGoTo(int32_t target) const;
     QString nameOf(int32_t terminal) const;
+    void showSource(Group group);
+
+    // The words of the boxes and terminal lines.
+    struct Texts {
+        RefusalTexts refusals;
+        QString sourceLine;
+        QString ethernetRead;
+        QString ethernetSend;
+        QString sendButton;
+        QString cancelButton;
+        QString noLibrary;
+    };
 
     Setup setup_;
+    Texts texts_;
     int32_t &selected_;
     std::array<std::optional<int32_t>, GroupCount> sources_{};
+    std::array<QString, GroupCount> sourceNames_; // as named when they came
     std::array<QLabel *, GroupCount> sourceLabels_{};
 };
 

@@ -4,6 +4,7 @@
 #include "admin/StringGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -112,6 +113,14 @@ constexpr std::array Bindings{
     LanguageBinding{"WIFI", "grpwepwifia", T::RadioItem, "GrpWEPWiFi", 0},
     LanguageBinding{"WIFI", "grpwepwifib", T::RadioItem, "GrpWEPWiFi", 1},
     LanguageBinding{"WIFI", "labwepwifi", T::Caption, "LabWEPWiFi"},
+    LanguageBinding{"NOTFOUND", "tabnotfound", T::TabCaption, "TabSheet8"},
+    LanguageBinding{"NOTFOUND", "btnexportcsv", T::Caption, "BtnExportCsv"},
+    LanguageBinding{"NOTFOUND", "btnclear", T::Caption, "BtnClearNotFound"},
+    LanguageBinding{"NOTFOUND", "colcode", T::ColumnTitle, "GridNotFound", 0},
+    LanguageBinding{"NOTFOUND", "colscans", T::ColumnTitle, "GridNotFound", 1},
+    LanguageBinding{"NOTFOUND", "colfirst", T::ColumnTitle, "GridNotFound", 2},
+    LanguageBinding{"NOTFOUND", "collast", T::ColumnTitle, "GridNotFound", 3},
+    LanguageBinding{"NOTFOUND", "colterminal", T::ColumnTitle, "GridNotFound", 4},
 };
 
 void setCaption(QObject *control, const QString &text) {
@@ -171,8 +180,15 @@ void applyLanguage(QObject *window, const LanguageTexts &texts) {
             if (auto *group = qobject_cast<RadioGroup *>(control))
                 group->setItemText(b.index, text);
             break;
+        case T::ColumnTitle:
+            if (auto *view = qobject_cast<QAbstractItemView *>(control))
+                view->model()->setHeaderData(b.index, Qt::Horizontal, text);
+            break;
         }
     }
+    for (QObject *part : window->findChildren<QObject *>())
+        if (auto *user = dynamic_cast<LanguageUser *>(part))
+            user->setLanguage(texts);
 }
 
 } // namespace admin

@@ -12,17 +12,13 @@ std::optional<int> displayValue(const QString &text) {
     return value;
 }
 
-int requireDisplayValue(const QString &text, const QString &field) {
+int requireDisplayValue(const QString &text, const QString &field, const RefusalTexts &refusals) {
     const std::optional<int> value = parseInteger(text);
     if (!value)
-        throw util::Error(
-            QStringLiteral("%1: '%2' is not a valid integer value.").arg(field, text));
+        throw util::Error(refusals.notInteger.arg(field, text));
     if (*value < 0 || *value > DisplayValueMax)
-        throw util::Error(QStringLiteral("%1: %2 is out of range; give a whole number from 0 "
-                                         "to %3.")
-                              .arg(field)
-                              .arg(*value)
-                              .arg(DisplayValueMax));
+        throw util::Error(refusals.outOfRange.arg(field, QString::number(*value),
+                                                  QString::number(DisplayValueMax)));
     return *value;
 }
 

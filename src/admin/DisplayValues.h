@@ -4,6 +4,8 @@
 // the range of a terminal's display time. A value outside it is refused, not
 // cut to its low 16 bits.
 
+#include "admin/RefusalTexts.h"
+
 #include <QString>
 #include <optional>
 
@@ -15,8 +17,8 @@ inline constexpr int DisplayValueMax = 65535;
 // not a whole number from 0 to DisplayValueMax.
 std::optional<int> displayValue(const QString &text);
 
-// The same, raising util::Error that names `field` (the caption the operator
-// reads beside the box) and says what is wrong.
-int requireDisplayValue(const QString &text, const QString &field);
+// The same, raising util::Error with one of `refusals` that names `field`
+// (the caption the operator reads beside the box) and says what is wrong.
+int requireDisplayValue(const QString &text, const QString &field, const RefusalTexts &refusals);
 
 } // namespace admin

@@ -14,17 +14,23 @@ ImageGrid::ImageGrid(QWidget *parent)
     setColumnWidth(0, 160);
     setColumnWidth(1, 80);
     setColumnWidth(2, 60);
+    ImageGrid::setLanguage(LanguageTexts());
+}
+
+void ImageGrid::checkImageList() const {
+    admin::checkImageList(imageList(), titles(), refusals_);
+}
+
+void ImageGrid::setLanguage(const LanguageTexts &texts) {
+    unsentRowsHint_ = texts.text(u"HINTS", u"imagerows");
+    refusals_ = texts.refusals();
 }
 
 bool ImageGrid::viewportEvent(QEvent *event) {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         if (rowAt(help->pos().y()) > ImageSlots) {
-            QToolTip::showText(help->globalPos(),
-                               QStringLiteral("Rows after %1 are kept but never sent: a terminal "
-                                              "holds %1 pictures.")
-                                   .arg(ImageSlots),
-                               viewport());
+            QToolTip::showText(help->globalPos(), unsentRowsHint_.arg(ImageSlots), viewport());
             return true;
         }
     }

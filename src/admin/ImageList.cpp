@@ -17,7 +17,7 @@ ImageList copyImageList(const StringGridModel &grid) {
     return rows;
 }
 
-void checkImageList(const ImageList &rows, const GridRow &titles) {
+void checkImageList(const ImageList &rows, const GridRow &titles, const RefusalTexts &refusals) {
     QStringList problems;
     for (std::size_t i = 0; i < rows.size() && i < std::size_t(ImageSlots); ++i) {
         if (rows[i][0].trimmed().isEmpty())
@@ -26,7 +26,8 @@ void checkImageList(const ImageList &rows, const GridRow &titles) {
             try {
                 requireDisplayValue(
                     rows[i][std::size_t(column)],
-                    QStringLiteral("Row %1, %2").arg(i + 1).arg(titles[std::size_t(column)]));
+                    refusals.imageRow.arg(QString::number(i + 1), titles[std::size_t(column)]),
+                    refusals);
             } catch (const util::Error &e) {
                 problems << e.text();
             }

@@ -4,6 +4,7 @@
 // thread when an update is asked for, so that no worker reads the grid.
 // Entry i is grid row i + 1 and goes to slot i + 1.
 
+#include "admin/RefusalTexts.h"
 #include "admin/StringGridModel.h"
 
 #include <vector>
@@ -21,7 +22,7 @@ ImageList copyImageList(const StringGridModel &grid);
 
 // The operator's Send refuses a list in which a row that names a picture has
 // a loop or pause that cannot be sent: raises util::Error naming each such
-// row and column by `titles` (the grid's row 0).
-void checkImageList(const ImageList &rows, const GridRow &titles);
+// row and column by `titles` (the grid's row 0), in the words of `refusals`.
+void checkImageList(const ImageList &rows, const GridRow &titles, const RefusalTexts &refusals);
 
 } // namespace admin

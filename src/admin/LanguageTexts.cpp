@@ -92,6 +92,42 @@ constexpr std::array Keys{
     LanguageKey{"WIFI", "grpwepwifia", "Disable"},
     LanguageKey{"WIFI", "grpwepwifib", "Enable"},
     LanguageKey{"WIFI", "labwepwifi", "WEP"},
+    // Texts of our own pages, boxes and hover texts.
+    LanguageKey{"NOTFOUND", "tabnotfound", "Not found"},
+    LanguageKey{"NOTFOUND", "btnexportcsv", "Export CSV"},
+    LanguageKey{"NOTFOUND", "btnclear", "Clear"},
+    LanguageKey{"NOTFOUND", "colcode", "Code"},
+    LanguageKey{"NOTFOUND", "colscans", "Scans"},
+    LanguageKey{"NOTFOUND", "colfirst", "First"},
+    LanguageKey{"NOTFOUND", "collast", "Last"},
+    LanguageKey{"NOTFOUND", "colterminal", "Terminal"},
+    LanguageKey{"NOTFOUND", "labdropped",
+                "%1 less frequent codes were dropped to keep the list within %2 codes."},
+    LanguageKey{"NOTFOUND", "clearquestion",
+                "Clear the list of codes not found? It cannot be recovered."},
+    LanguageKey{"STATUS", "labfigures",
+                "Scans in the last minute: %1  |  found: %2  |  price table: %3"},
+    LanguageKey{"STATUS", "tablerows", "%1 rows, loaded %2 ago"},
+    LanguageKey{"STATUS", "tablenotloaded", "not loaded"},
+    LanguageKey{"STATUS", "ageseconds", "%1 s"},
+    LanguageKey{"STATUS", "ageminutes", "%1 min"},
+    LanguageKey{"STATUS", "agehours", "%1 h %2 min"},
+    LanguageKey{"HINTS", "scanstoday", "Scans today: %1"},
+    LanguageKey{"HINTS", "imagerows",
+                "Rows after %1 are kept but never sent: a terminal holds %1 pictures."},
+    LanguageKey{"GROUPS", "labterminal", "Terminal %1"},
+    LanguageKey{"BOXES", "notbyte",
+                "%1: \"%2\" is not a whole number from 0 to 255. Nothing was sent."},
+    LanguageKey{"BOXES", "notinteger", "%1: '%2' is not a valid integer value."},
+    LanguageKey{"BOXES", "outofrange", "%1: %2 is out of range; give a whole number from 0 to %3."},
+    LanguageKey{"BOXES", "imagerow", "Row %1, %2"},
+    LanguageKey{"BOXES", "ethernetread", "The Ethernet values were read from terminal %1."},
+    LanguageKey{"BOXES", "ethernetsend", "Send them to terminal %1?"},
+    LanguageKey{"BOXES", "btnsend", "Send"},
+    LanguageKey{"BOXES", "btncancel", "Cancel"},
+    LanguageKey{"BOXES", "fileexists", "The file %1 already exists."},
+    LanguageKey{"BOXES", "filereplace", "Do you want to replace it?"},
+    LanguageKey{"BOXES", "nolibrary", "The terminal library is not loaded."},
 };
 
 QString hashKey(QAnyStringView section, QAnyStringView key) {
@@ -138,6 +174,23 @@ TStLang LanguageTexts::stlang() const {
     s.serverstartfail = text(u"ALERT", u"serverstarfail");
     s.serverstartok = text(u"ALERT", u"serverstartok");
     return s;
+}
+
+terminal::ScanTexts LanguageTexts::scanTexts() const {
+    terminal::ScanTexts s;
+    s.line = text(u"STATUS", u"labfigures");
+    s.tableRows = text(u"STATUS", u"tablerows");
+    s.tableNotLoaded = text(u"STATUS", u"tablenotloaded");
+    s.seconds = text(u"STATUS", u"ageseconds");
+    s.minutes = text(u"STATUS", u"ageminutes");
+    s.hours = text(u"STATUS", u"agehours");
+    s.scansToday = text(u"HINTS", u"scanstoday");
+    return s;
+}
+
+RefusalTexts LanguageTexts::refusals() const {
+    return {text(u"BOXES", u"notbyte"), text(u"BOXES", u"notinteger"),
+            text(u"BOXES", u"outofrange"), text(u"BOXES", u"imagerow")};
 }
 
 } // namespace admin

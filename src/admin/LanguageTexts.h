@@ -3,7 +3,9 @@
 // lg_port.ini) by section and key, with the English texts built in, so a
 // missing file or key reads as English.
 
+#include "admin/RefusalTexts.h"
 #include "admin/TStLang.h"
+#include "terminal/ScanFigures.h"
 
 #include <QAnyStringView>
 #include <QHash>
@@ -36,6 +38,10 @@ public:
 
     // The three alert texts.
     TStLang stlang() const;
+    // The status line's and a terminal's hover text's words.
+    terminal::ScanTexts scanTexts() const;
+    // The refusals of typed numbers.
+    RefusalTexts refusals() const;
 
 private:
     QHash<QString, QString> texts_;

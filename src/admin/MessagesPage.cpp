@@ -59,6 +59,13 @@ MessagesPage::MessagesPage(QWidget *page, Setup setup, QObject *parent)
     layout->addLayout(columns);
     layout->addStretch(1);
     wire();
+    MessagesPage::setLanguage(LanguageTexts());
+}
+
+void MessagesPage::setLanguage(const LanguageTexts &texts) {
+    refusals_ = texts.refusals();
+    fileExists_ = texts.text(u"BOXES", u"fileexists");
+    fileReplace_ = texts.text(u"BOXES", u"filereplace");
 }
 
 void MessagesPage::buildText(QWidget *page) {
@@ -197,7 +204,7 @@ std::optional<int32_t> MessagesPage::chosenTerminal() const {
 }
 
 void MessagesPage::BtnMsgSendClick() {
-    const int time = requireDisplayValue(EdtTimeEx->text(), LabTimeEx->text());
+    const int time = requireDisplayValue(EdtTimeEx->text(), LabTimeEx->text(), refusals_);
     if (library_)
         sendDisplayText(*library_, setup_.connected(), EdtLine1->text(), EdtLine2->text(),
                         uint16_t(time));
@@ -257,9 +264,9 @@ void MessagesPage::BtnIImgSaveClick() {
     if (chosen.isEmpty())
         return;
     if (QFileInfo::exists(chosen) &&
-        !dialogs::messages().ConfirmacaoSimples(
-            QStringLiteral("O arquivo %1 já existe.\r\nDeseja substituí-lo?").arg(chosen),
-            QStringLiteral("Sim"), QStringLiteral("Não")))
+        !dialogs::messages().ConfirmacaoSimples(fileExists_.arg(chosen) + QStringLiteral("\r\n") +
+                                                    fileReplace_,
+                                                QStringLiteral("Sim"), QStringLiteral("Não")))
         return;
     saveDisplayImage(IImg->picture(), chosen);
     *setup_.lastsave = chosen;
@@ -275,7 +282,7 @@ void MessagesPage::BtnImg1Click() {
     const std::optional<int32_t> terminal = chosenTerminal();
     if (!terminal)
         return;
-    const int time = requireDisplayValue(EdtTimeEx->text(), LabTimeEx->text());
+    const int time = requireDisplayValue(EdtTimeEx->text(), LabTimeEx->text(), refusals_);
     if (library_)
         sendInstantImage(*library_, *terminal, IImg->picture(), setup_.programDir, time);
 }

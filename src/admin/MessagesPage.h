@@ -4,7 +4,9 @@
 // the instant image with its composer (a picture file, text drawn with a
 // chosen font, save, clear) and its sending to the chosen terminal.
 
+#include "admin/ConsoleLanguage.h"
 #include "admin/DialogSeams.h"
+#include "admin/RefusalTexts.h"
 #include "admin/TStLang.h"
 #include "terminal/StatusLamps.h"
 #include "terminal/TerminalLibrary.h"
@@ -29,7 +31,7 @@ namespace admin {
 class DisplayImageView;
 enum class RemoteCommand;
 
-class MessagesPage : public QObject {
+class MessagesPage : public QObject, public LanguageUser {
     Q_OBJECT
 public:
     // What the tab takes from the window.
@@ -54,6 +56,10 @@ public:
 
     // The font the next text drawing uses.
     const QFont &font() const { return font_; }
+
+    // The texts of the boxes; the controls' captions come from the window's
+    // bindings.
+    void setLanguage(const LanguageTexts &texts) override;
 
     QGroupBox *GrpIMsg = nullptr;
     QLabel *LabLine1 = nullptr;
@@ -107,6 +113,9 @@ private:
     terminal::TerminalLibrary *library_ = nullptr;
     QFont font_;
     std::array<QWidget *, 4> lampPlaces_{};
+    RefusalTexts refusals_;
+    QString fileExists_;
+    QString fileReplace_;
 };
 
 } // namespace admin

@@ -11,7 +11,9 @@ QString timeText(const QDateTime &time) {
 } // namespace
 
 NotFoundModel::NotFoundModel(QObject *parent)
-    : QAbstractTableModel(parent) {}
+    : QAbstractTableModel(parent)
+    , titles_{QStringLiteral("Code"), QStringLiteral("Scans"), QStringLiteral("First"),
+              QStringLiteral("Last"), QStringLiteral("Terminal")} {}
 
 void NotFoundModel::refresh(const NotFoundReport &report) {
     beginResetModel();
@@ -53,22 +55,20 @@ QVariant NotFoundModel::data(const QModelIndex &index, int role) const {
 }
 
 QVariant NotFoundModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case Code:
-        return QStringLiteral("Code");
-    case Count:
-        return QStringLiteral("Scans");
-    case First:
-        return QStringLiteral("First");
-    case Last:
-        return QStringLiteral("Last");
-    case LastTerminal:
-        return QStringLiteral("Terminal");
-    default:
-        return {};
-    }
+    return titles_[std::size_t(section)];
+}
+
+bool NotFoundModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                                  int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) ||
+        section < 0 || section >= ColumnCount)
+        return false;
+    titles_[std::size_t(section)] = value.toString();
+    Q_EMIT headerDataChanged(orientation, section, section);
+    return true;
 }
 
 } // namespace admin

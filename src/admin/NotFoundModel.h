@@ -1,10 +1,12 @@
 #pragma once
 // The rows of the not-found report behind the "Not found" tab's table: code,
-// count, first and last time, last terminal, most frequent first.
+// count, first and last time, last terminal, most frequent first. The
+// columns' titles are English until the interface language sets them.
 
 #include "admin/NotFoundReport.h"
 
 #include <QAbstractTableModel>
+#include <array>
 #include <vector>
 
 namespace admin {
@@ -24,9 +26,13 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // A column's title (horizontal, display or edit role).
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
 private:
     std::vector<NotFoundReport::Entry> rows_;
+    std::array<QString, ColumnCount> titles_;
 };
 
 } // namespace admin

@@ -41,7 +41,7 @@ NotFoundPage::NotFoundPage(QWidget *page, NotFoundReport &report, CsvSaveChooser
     header->setMinimumSectionSize(40);
     header->setStretchLastSection(true);
     // All five columns within the tab's width; the exact times are in the CSV.
-    const int widths[] = {112, 48, 102, 102};
+    const int widths[] = {112, 60, 102, 102};
     for (int c = 0; c < 4; ++c)
         header->resizeSection(c, widths[c]);
 
@@ -69,7 +69,14 @@ NotFoundPage::NotFoundPage(QWidget *page, NotFoundReport &report, CsvSaveChooser
 
     pending_.setSingleShot(true);
     connect(&pending_, &QTimer::timeout, this, &NotFoundPage::refresh);
+    NotFoundPage::setLanguage(LanguageTexts());
     refresh();
+}
+
+void NotFoundPage::setLanguage(const LanguageTexts &texts) {
+    droppedText_ = texts.text(u"NOTFOUND", u"labdropped");
+    clearQuestion_ = texts.text(u"NOTFOUND", u"clearquestion");
+    showDropped();
 }
 
 void NotFoundPage::reportChanged() {
@@ -83,12 +90,14 @@ void NotFoundPage::refresh() {
     pending_.stop();
     sinceRefresh_.start();
     model_->refresh(report_);
+    showDropped();
+}
+
+void NotFoundPage::showDropped() {
     const qint64 dropped = report_.droppedCodes();
     LabDropped->setVisible(dropped > 0);
     LabDropped->setText(
-        QStringLiteral("%1 less frequent codes were dropped to keep the list within %2 codes.")
-            .arg(dropped)
-            .arg(report_.capacity()));
+        droppedText_.arg(QString::number(dropped), QString::number(report_.capacity())));
 }
 
 void NotFoundPage::ExportClick() {
@@ -100,10 +109,8 @@ void NotFoundPage::ExportClick() {
 }
 
 void NotFoundPage::ClearClick() {
-    if (!dialogs::messages().ConfirmacaoSimples(
-            QStringLiteral(
-                "Apagar a lista de códigos não encontrados? Ela não poderá ser recuperada."),
-            QStringLiteral("Sim"), QStringLiteral("Não")))
+    if (!dialogs::messages().ConfirmacaoSimples(clearQuestion_, QStringLiteral("Sim"),
+                                                QStringLiteral("Não")))
         return;
     report_.clear();
     refresh();

@@ -5,6 +5,7 @@
 // after a confirmation, and a line says how many codes were dropped to keep
 // the list within its cap.
 
+#include "admin/ConsoleLanguage.h"
 #include "admin/DialogSeams.h"
 #include "admin/NotFoundReport.h"
 
@@ -21,7 +22,7 @@ namespace admin {
 
 class NotFoundModel;
 
-class NotFoundPage : public QObject {
+class NotFoundPage : public QObject, public LanguageUser {
     Q_OBJECT
 public:
     // Builds the tab's controls on `page`; the report must outlive the page.
@@ -32,6 +33,9 @@ public:
     void reportChanged();
     // Shows the report as it is now.
     void refresh();
+    // The dropped line and the Clear question; the controls' captions come
+    // from the window's bindings.
+    void setLanguage(const LanguageTexts &texts) override;
 
     void ExportClick();
     void ClearClick();
@@ -47,11 +51,15 @@ Q_SIGNALS:
     void cleared();
 
 private:
+    void showDropped();
+
     NotFoundReport &report_;
     CsvSaveChooser chooseCsvFile_;
     NotFoundModel *model_ = nullptr;
     QTimer pending_;
     QElapsedTimer sinceRefresh_;
+    QString droppedText_;
+    QString clearQuestion_;
 };
 
 } // namespace admin

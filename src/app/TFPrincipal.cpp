@@ -356,9 +356,7 @@ admin::ImageList TFPrincipal::imageList() const {
 
 void TFPrincipal::libraryLoaded() {
     auto *binding = new terminal::ConnectedListBinding(*core_->monitor(), *ListBConec);
-    binding->setToolTips([this](int32_t terminal) {
-        return QStringLiteral("Scans today: %1").arg(core_->figures().scansToday(terminal));
-    });
+    binding->setToolTips([this](int32_t terminal) { return core_->figures().todayText(terminal); });
     Messages->setLibrary(core_->library());
 }
 
@@ -426,6 +424,11 @@ void TFPrincipal::LoadLanguage(const QString &fileName, admin::TStLang &texts) {
     const admin::LanguageTexts language = admin::LanguageTexts::load(core_->programDir(), fileName);
     admin::applyLanguage(this, language);
     texts = language.stlang();
+    // The figures and hover texts in the new words now, not at their next tick.
+    core_->figures().setTexts(language.scanTexts());
+    TimerFiguresTimer();
+    if (auto *binding = ListBConec->findChild<terminal::ConnectedListBinding *>())
+        binding->refresh();
 }
 
 void TFPrincipal::Portugues1Click() {
@@ -479,7 +482,7 @@ void TFPrincipal::Button6Click() {
                                        dialogs::BoxIcon::Information);
         return;
     }
-    admin::checkImageList(GridImages->imageList(), GridImages->titles());
+    GridImages->checkImageList();
     core_->StartImageUpdate(terminal::SelectedTerminal);
 }
 

@@ -13,6 +13,10 @@ ConnectedListBinding::ConnectedListBinding(ConnectedTerminalMonitor &monitor, QL
     connect(&list_, &QListWidget::currentRowChanged, this, &ConnectedListBinding::chosen);
     connect(&list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { chosen(list_.row(item)); });
+    refresh();
+}
+
+void ConnectedListBinding::refresh() {
     apply(monitor_.lines(), monitor_.selectedLine());
 }
 
@@ -43,7 +47,7 @@ void ConnectedListBinding::apply(const QStringList &lines, int selectedLine) {
 
 void ConnectedListBinding::setToolTips(std::function<QString(int32_t)> toolTip) {
     toolTip_ = std::move(toolTip);
-    apply(monitor_.lines(), monitor_.selectedLine());
+    refresh();
 }
 
 void ConnectedListBinding::chosen(int row) {

@@ -21,6 +21,8 @@ public:
 
     // Each line's hover text, by the terminal it shows; set at every tick.
     void setToolTips(std::function<QString(int32_t terminal)> toolTip);
+    // Draws the list and its hover texts now, as a tick would.
+    void refresh();
 
 private:
     void chosen(int row);

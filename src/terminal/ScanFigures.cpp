@@ -48,29 +48,30 @@ qint64 ScanFigures::scansToday(int32_t terminal) const {
     return today_.value(terminal);
 }
 
-QString ScanFigures::ageText(qint64 seconds) {
+QString ScanFigures::todayText(int32_t terminal) const {
+    return texts_.scansToday.arg(scansToday(terminal));
+}
+
+QString ScanFigures::ageText(qint64 seconds) const {
     seconds = std::max<qint64>(seconds, 0);
     if (seconds < 60)
-        return QStringLiteral("%1 s").arg(seconds);
+        return texts_.seconds.arg(seconds);
     const qint64 minutes = seconds / 60;
     if (minutes < 60)
-        return QStringLiteral("%1 min").arg(minutes);
-    return QStringLiteral("%1 h %2 min")
-        .arg(minutes / 60)
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        return texts_.minutes.arg(minutes);
+    return texts_.hours.arg(QString::number(minutes / 60),
+                            QString::number(minutes % 60).rightJustified(2, QLatin1Char('0')));
 }
 
 QString ScanFigures::statusLine(const QDateTime &loadedAt, qsizetype rows) const {
     const int scans = scansLastMinute();
     const QString share = scans > 0 ? QStringLiteral("%1%").arg(foundLastMinute() * 100 / scans)
                                     : QStringLiteral("-");
-    const QString table = loadedAt.isValid() ? QStringLiteral("%1 rows, loaded %2 ago")
-                                                   .arg(rows)
-                                                   .arg(ageText(loadedAt.secsTo(now_())))
-                                             : QStringLiteral("not loaded");
-    return QStringLiteral("Scans in the last minute: %1  |  found: %2  |  price table: %3")
-        .arg(scans)
-        .arg(share, table);
+    const QString table =
+        loadedAt.isValid()
+            ? texts_.tableRows.arg(QString::number(rows), ageText(loadedAt.secsTo(now_())))
+            : texts_.tableNotLoaded;
+    return texts_.line.arg(QString::number(scans), share, table);
 }
 
 } // namespace terminal

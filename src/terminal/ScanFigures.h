@@ -11,8 +11,24 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace terminal {
+
+// The words of the status line and of a terminal's hover text, English
+// unless the window gives those of the interface language. %1 and %2 are
+// the numbers, or the pieces the line is made of.
+struct ScanTexts {
+    QString line = QStringLiteral("Scans in the last minute: %1  |  found: %2  |  price table: %3");
+    QString tableRows = QStringLiteral("%1 rows, loaded %2 ago");
+    QString tableNotLoaded = QStringLiteral("not loaded");
+    QString seconds = QStringLiteral("%1 s");
+    QString minutes = QStringLiteral("%1 min");
+    QString hours = QStringLiteral("%1 h %2 min");
+    QString scansToday = QStringLiteral("Scans today: %1");
+
+    bool operator==(const ScanTexts &) const = default;
+};
 
 class ScanFigures {
 public:
@@ -28,12 +44,18 @@ public:
     // The terminal's scans since local midnight.
     qint64 scansToday(int32_t terminal) const;
 
+    // The words the texts below are made of.
+    void setTexts(ScanTexts texts) { texts_ = std::move(texts); }
+
     // "Scans in the last minute: 12 | found: 75% | price table: 3000 rows,
     // loaded 2 min ago"; `loadedAt` is invalid when no table is loaded.
     QString statusLine(const QDateTime &loadedAt, qsizetype rows) const;
 
+    // A terminal's hover text: "Scans today: 40".
+    QString todayText(int32_t terminal) const;
+
     // A span of time as the status line says it: "45 s", "2 min", "3 h 05 min".
-    static QString ageText(qint64 seconds);
+    QString ageText(qint64 seconds) const;
 
 private:
     struct Scan {
@@ -44,6 +66,7 @@ private:
     void catchUp() const;
 
     std::function<QDateTime()> now_;
+    ScanTexts texts_;
     mutable std::deque<Scan> recent_;
     mutable int recentFound_ = 0;
     mutable QDate day_;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -378,6 +379,10 @@ private Q_SLOTS:
         QCOMPARE(x.stlang().serverstartok, QStringLiteral("Server started successfully."));
         QCOMPARE(x.text(u"TABS", u"tabrecv"), QString()); // present but empty
         QCOMPARE(x.text(u"TABS", u"tabprod"), QStringLiteral("Products"));
+        // A file older than our own sections shows their texts in English,
+        // the same that the status line's words have built in.
+        QCOMPARE(x.text(u"NOTFOUND", u"tabnotfound"), QStringLiteral("Not found"));
+        QVERIFY(x.scanTexts() == terminal::ScanTexts());
         writeFile(dir.filePath(QStringLiteral("sub/lg_y.ini")), "[TABS]\r\ntabprod=Y\r\n");
         for (const QString &name : {QStringLiteral("missing.ini"), QStringLiteral("sub/lg_y.ini"),
                                     QStringLiteral("../lg_x.ini")})
@@ -421,6 +426,20 @@ private Q_SLOTS:
             for (const LanguageKey &k : languageKeys())
                 QCOMPARE(texts.text(QLatin1StringView(k.section), QLatin1StringView(k.key)),
                          QString::fromLatin1(k.english));
+        // A text made with numbers or names has the English text's places for them.
+        static const QRegularExpression place(QStringLiteral("%[1-9]"));
+        const auto places = [](const QString &text) {
+            QStringList found;
+            for (const QRegularExpressionMatch &m : place.globalMatch(text))
+                found << m.captured();
+            found.sort();
+            found.removeDuplicates();
+            return found;
+        };
+        for (const LanguageKey &k : languageKeys())
+            QVERIFY2(places(texts.text(QLatin1StringView(k.section), QLatin1StringView(k.key))) ==
+                         places(QString::fromLatin1(k.english)),
+                     k.key);
     }
 };
 

@@ -3,6 +3,7 @@
 // the numbers that must fit their byte.
 
 #include "admin/ConfigRecords.h"
+#include "admin/LanguageTexts.h"
 #include "util/Error.h"
 
 #include <QTest>
@@ -272,12 +273,13 @@ private Q_SLOTS:
     void numbersForOneByte() {
         QFETCH(QString, text);
         QFETCH(int, value);
+        const RefusalTexts english = LanguageTexts().refusals();
         if (value >= 0) {
-            QCOMPARE(int(byteFromText(text, QStringLiteral("Time Exib"))), value);
+            QCOMPARE(int(byteFromText(text, QStringLiteral("Time Exib"), english)), value);
             return;
         }
         try {
-            byteFromText(text, QStringLiteral("&Canal:"));
+            byteFromText(text, QStringLiteral("&Canal:"), english);
             QFAIL("accepted");
         } catch (const util::Error &e) {
             QCOMPARE(e.text(), QStringLiteral("Canal: \"%1\" is not a whole number from 0 to 255. "

@@ -53,16 +53,19 @@ struct Console {
     Console() {
         stlang.chooseterminal = QStringLiteral("Escolha um terminal.");
         const auto shapes = terminal::createStatusLamps({configuration, wifi, messages}, lamps);
-        pages = std::make_unique<ConfigurationPages>(ConfigurationPages::Setup{
-            .configurationPage = configuration,
-            .wifiPage = wifi,
-            .messagesPage = messages,
-            .shapes = shapes,
-            .lamps = &lamps,
-            .stlang = &stlang,
-            .library = [this] { return &library; },
-            .terminalName = [](int32_t t) { return QStringLiteral("10.0.0.%1:%1").arg(t); },
-            .selectedTerminal = &selected});
+        // Under the window, as the console's are, so that the language reaches it.
+        pages = std::make_unique<ConfigurationPages>(
+            ConfigurationPages::Setup{
+                .configurationPage = configuration,
+                .wifiPage = wifi,
+                .messagesPage = messages,
+                .shapes = shapes,
+                .lamps = &lamps,
+                .stlang = &stlang,
+                .library = [this] { return &library; },
+                .terminalName = [](int32_t t) { return QStringLiteral("10.0.0.%1:%1").arg(t); },
+                .selectedTerminal = &selected},
+            &window);
         pages->Edit21->setText(QStringLiteral("4"));
     }
 
@@ -551,26 +554,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QString>("iface"); // EDiface for a received wireless MAC
+        // The boxes of an Ethernet send: a display time out of its byte, then
+        // the values of terminal 7 going to terminal 5 (with its buttons).
+        QTest::addColumn<QStringList>("boxes");
         QTest::newRow("English") << "lg_eng.ini"
                                  << QStringList{"Receive",     "Send",     "Server IP",
                                                 "Time Exib",   "Password", "Auto Server",
                                                 "Enable WiFi", "Disable",  "Ad-Hoc",
                                                 "Channel",     "WEP",      "MAC Address",
                                                 "Wired",       "Current"}
-                                 << "1: Wireless";
+                                 << "1: Wireless"
+                                 << QStringList{boxOf("Time Exib: \"300\" is not a whole number "
+                                                      "from 0 to 255. Nothing was sent."),
+                                                "ConfirmacaoAtencao: The Ethernet values were "
+                                                "read from terminal 10.0.0.7:7.\r\nSend them to "
+                                                "terminal 10.0.0.5:5?",
+                                                "Send|Cancel"};
         QTest::newRow("Portuguese")
             << "lg_port.ini" << QStringList{"Receber",        "Enviar",       "IP do servidor",
                                             "Tempo de exib.", "Senha",        "Servidor automático",
                                             "Habilitar WiFi", "Desabilitado", "Ad-Hoc",
                                             "Canal",          "Utilizar WEP", "Endereço MAC",
                                             "Cabo",           "Atual"}
-            << "1: Sem fio";
+            << "1: Sem fio"
+            << QStringList{boxOf("Tempo de exib.: \"300\" não é um número inteiro de 0 a 255. "
+                                 "Nada foi enviado."),
+                           "ConfirmacaoAtencao: Os valores de Ethernet foram lidos do terminal "
+                           "10.0.0.7:7.\r\nEnviá-los ao terminal 10.0.0.5:5?",
+                           "Enviar|Cancelar"};
     }
 
     void languageSetsCaptionsAndItems() {
         QFETCH(QString, file);
         QFETCH(QStringList, captions);
         QFETCH(QString, iface);
+        QFETCH(QStringList, boxes);
+        RecordingMessages messages;
         Console c;
         admin::applyLanguage(
             &c.window, admin::LanguageTexts::load(
@@ -586,6 +605,16 @@ private Q_SLOTS:
         TMacAddrRec mac{5, 1, {}};
         p.MacAddrReceived(mac);
         QCOMPARE(p.EDiface->text(), iface);
+
+        TConfigRec config{};
+        config.Terminal = 7;
+        p.ConfigReceived(config);
+        p.Edit21->setText(QStringLiteral("300"));
+        p.BtnSendCfg->click();
+        p.Edit21->setText(QStringLiteral("4"));
+        p.BtnSendCfg->click();
+        QCOMPARE(messages.shown + messages.buttons, boxes);
+        QCOMPARE(c.library.calls(), QStringList());
     }
 };
 

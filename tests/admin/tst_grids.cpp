@@ -6,6 +6,7 @@
 #include "RecordingMessages.h"
 #include "TestFiles.h"
 #include "admin/CardGrid.h"
+#include "admin/ConsoleLanguage.h"
 #include "admin/DisplayImage.h"
 #include "admin/DisplayImageView.h"
 #include "admin/ImageGrid.h"
@@ -15,9 +16,11 @@
 #include "util/Error.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace admin;
 using pricedata::PriceTable;
@@ -329,6 +332,41 @@ private Q_SLOTS:
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(grid->cellText(1, 0), QStringLiteral("black.bmp"));
         QVERIFY(allBlack(p.pages.Image1->picture()));
+    }
+
+    // Rows a terminal never gets say so when hovered, in the language shown.
+    void unsentRowsHoverText_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("English")
+            << "lg_eng.ini"
+            << "Rows after 254 are kept but never sent: a terminal holds 254 pictures.";
+        QTest::newRow("Portuguese") << "lg_port.ini"
+                                    << "As linhas após a 254ª ficam na lista, mas nunca são "
+                                       "enviadas: um terminal guarda 254 imagens.";
+    }
+
+    void unsentRowsHoverText() {
+        QFETCH(QString, file);
+        QFETCH(QString, hint);
+        Pages p;
+        applyLanguage(&p.images,
+                      LanguageTexts::load(
+                          qEnvironmentVariable("PS_SOURCE_DIR") + QStringLiteral("/data"), file));
+        ImageGrid *grid = p.pages.GridImages;
+        grid->setRowCount(ImageSlots + 2);
+        p.images.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.images));
+        const auto hover = [grid](int row) {
+            QToolTip::hideText();
+            grid->scrollTo(grid->model()->index(row, 0));
+            const QPoint at(4, grid->rowViewportPosition(row) + 2);
+            QHelpEvent event(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(grid->viewport(), &event);
+            return QToolTip::text();
+        };
+        QCOMPARE(hover(ImageSlots + 1), hint);
+        QCOMPARE(hover(ImageSlots), grid->toolTip());
     }
 
     void savedTablesAtStart() {

@@ -10,6 +10,7 @@
 #include "admin/ImageList.h"
 #include "admin/ImageUpdatePool.h"
 #include "admin/ImageUpdateWorker.h"
+#include "admin/LanguageTexts.h"
 #include "admin/LibraryPath.h"
 #include "admin/SendablePictures.h"
 #include "util/Error.h"
@@ -137,7 +138,9 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QCOMPARE(displayValue(text).value_or(-1), value);
         try {
-            QCOMPARE(requireDisplayValue(text, QStringLiteral("Time Exib")), value);
+            QCOMPARE(
+                requireDisplayValue(text, QStringLiteral("Time Exib"), LanguageTexts().refusals()),
+                value);
             QVERIFY(box.isEmpty());
         } catch (const util::Error &e) {
             QCOMPARE(e.text(), box);
@@ -216,8 +219,9 @@ private Q_SLOTS:
         QFETCH(ImageList, list);
         QFETCH(QString, box);
         try {
-            checkImageList(list, {QStringLiteral("Filename"), QStringLiteral("Loop"),
-                                  QStringLiteral("Pause")});
+            checkImageList(
+                list, {QStringLiteral("Filename"), QStringLiteral("Loop"), QStringLiteral("Pause")},
+                LanguageTexts().refusals());
             QVERIFY(box.isEmpty());
         } catch (const util::Error &e) {
             QCOMPARE(e.text(), box);

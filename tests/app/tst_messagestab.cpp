@@ -364,8 +364,10 @@ private Q_SLOTS:
         }
         QCOMPARE(bitmapNames_.last(), saved);
         QCOMPARE(messages.shown.size(), 2);
-        QVERIFY(messages.shown.first().startsWith(
-            QStringLiteral("ConfirmacaoSimples: O arquivo %1 já existe.").arg(saved)));
+        QCOMPARE(messages.shown.first(),
+                 QStringLiteral("ConfirmacaoSimples: The file %1 already exists.\r\n"
+                                "Do you want to replace it?")
+                     .arg(saved));
 
         w.FormClose();
         QVERIFY(readFile(file(QStringLiteral("tc501.ini")))

@@ -269,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(w.Console->isVisible(), !compact);
         QCOMPARE(w.Panel1->isVisible(), compact);
         QCOMPARE(w.core().VDirApp, compact ? path(QStringLiteral("dev")) + QDir::separator()
-                                    : path(QStringLiteral("sistema")) + QDir::separator());
+                                           : path(QStringLiteral("sistema")) + QDir::separator());
         QCOMPARE(shortcuts_.size(), compact ? 0 : 1);
         if (!compact)
             QCOMPARE(shortcuts_.first(),
@@ -631,6 +631,60 @@ private Q_SLOTS:
         QCOMPARE(captions(w), english);
         QVERIFY(w.English1->isChecked());
         QVERIFY(!w.Portugues1->isChecked());
+    }
+
+    // Our own texts follow the menu at once, those made with numbers too: the
+    // dropped line, the status line, a terminal's hover text and the box
+    // refusing a number.
+    void languageMenuChangesOurOwnTexts() {
+        RecordingMessages messages;
+        auto files = languageFiles();
+        files.insert(admin::NotFoundReport::fileName(), "naoencontrados;1\r\ndescartados;7\r\n");
+        TFPrincipal w(optionsIn(QStringLiteral("owntexts"), files));
+        for (int i = 0; i < 4; ++i)
+            w.core().figures().record(3, i > 0);
+        fake_->connect(0, 3, 0x0A000003);
+        w.core().monitor()->Timer1Timer();
+        terminal::SelectedTerminal = 3;
+        const auto texts = [&] {
+            messages.shown.clear();
+            w.Configuration->Edit21->setText(QStringLiteral("300"));
+            w.Configuration->BtnSendCfg->click();
+            return QStringList{
+                w.PageControl1->tabText(7),
+                w.NotFound->BtnClearNotFound->text(),
+                w.NotFound->GridNotFound->model()->headerData(1, Qt::Horizontal).toString(),
+                w.NotFound->LabDropped->text(),
+                w.LabFigures->text(),
+                w.ListBConec->item(0)->toolTip(),
+                messages.shown.join(u'\n')};
+        };
+        const QStringList english{
+            "Not found",
+            "Clear",
+            "Scans",
+            "7 less frequent codes were dropped to keep the list within 10000 codes.",
+            "Scans in the last minute: 4  |  found: 75%  |  price table: not loaded",
+            "Scans today: 4",
+            QCoreApplication::applicationName() +
+                ": Time Exib: \"300\" is not a whole number from 0 to 255. Nothing was sent."};
+        const QStringList portuguese{
+            "Sem preço",
+            "Limpar",
+            "Leituras",
+            "7 códigos menos frequentes foram descartados para manter a lista em até 10000 "
+            "códigos.",
+            "Leituras/min: 4  |  encontradas: 75%  |  tabela de preços: não carregada",
+            "Leituras hoje: 4",
+            QCoreApplication::applicationName() +
+                ": Tempo de exib.: \"300\" não é um número inteiro de 0 a 255. Nada foi "
+                "enviado."};
+        w.TimerFiguresTimer();
+        QCOMPARE(texts(), english);
+        w.Portugues1->trigger();
+        QCOMPARE(texts(), portuguese);
+        w.English1->trigger();
+        QCOMPARE(texts(), english);
     }
 
     // Without its file Portuguese reads as English, yet is chosen and kept.

@@ -54,37 +54,57 @@ private Q_SLOTS:
         QTest::addColumn<int>("found");
         QTest::addColumn<int>("notFound");
         QTest::addColumn<qint64>("ageSeconds"); // -1: no table
+        QTest::addColumn<bool>("english");      // or other words, in another order
         QTest::addColumn<QString>("line");
         const QString prefix = QStringLiteral("Scans in the last minute: ");
         QTest::newRow("no scans, no table")
-            << 0 << 0 << qint64(-1)
+            << 0 << 0 << qint64(-1) << true
             << prefix + QStringLiteral("0  |  found: -  |  price table: not loaded");
         QTest::newRow("two of three found, seconds")
-            << 2 << 1 << qint64(45)
+            << 2 << 1 << qint64(45) << true
             << prefix +
                    QStringLiteral("3  |  found: 66%  |  price table: 3000 rows, loaded 45 s ago");
         QTest::newRow("all found, minutes")
-            << 4 << 0 << qint64(125)
+            << 4 << 0 << qint64(125) << true
             << prefix +
                    QStringLiteral("4  |  found: 100%  |  price table: 3000 rows, loaded 2 min ago");
         QTest::newRow("none found, hours")
-            << 0 << 1 << qint64(3 * 3600 + 5 * 60 + 59)
+            << 0 << 1 << qint64(3 * 3600 + 5 * 60 + 59) << true
             << prefix + QStringLiteral(
                             "1  |  found: 0%  |  price table: 3000 rows, loaded 3 h 05 min ago");
+        QTest::newRow("other words, no table")
+            << 1 << 1 << qint64(-1) << false << QStringLiteral("[none] 50% of 2");
+        QTest::newRow("other words, seconds")
+            << 1 << 0 << qint64(45) << false << QStringLiteral("[45sec/3000] 100% of 1");
+        QTest::newRow("other words, minutes")
+            << 1 << 0 << qint64(125) << false << QStringLiteral("[2m/3000] 100% of 1");
+        QTest::newRow("other words, hours") << 1 << 0 << qint64(3 * 3600 + 5 * 60) << false
+                                            << QStringLiteral("[05 past 3/3000] 100% of 1");
     }
 
     void statusLine() {
         QFETCH(int, found);
         QFETCH(int, notFound);
         QFETCH(qint64, ageSeconds);
+        QFETCH(bool, english);
         QFETCH(QString, line);
         ScanFigures f = figures();
+        if (!english)
+            f.setTexts({.line = QStringLiteral("[%3] %2 of %1"),
+                        .tableRows = QStringLiteral("%2/%1"),
+                        .tableNotLoaded = QStringLiteral("none"),
+                        .seconds = QStringLiteral("%1sec"),
+                        .minutes = QStringLiteral("%1m"),
+                        .hours = QStringLiteral("%2 past %1"),
+                        .scansToday = QStringLiteral("%1 today")});
         for (int i = 0; i < found; ++i)
             f.record(1, true);
         for (int i = 0; i < notFound; ++i)
             f.record(1, false);
         const QDateTime loadedAt = ageSeconds < 0 ? QDateTime() : now_.addSecs(-ageSeconds);
         QCOMPARE(f.statusLine(loadedAt, 3000), line);
+        QCOMPARE(f.todayText(1), english ? QStringLiteral("Scans today: %1").arg(found + notFound)
+                                         : QStringLiteral("%1 today").arg(found + notFound));
     }
 
     void terminalsComeAndGo() {

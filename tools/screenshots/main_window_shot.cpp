@@ -276,7 +276,8 @@ bool shootConfiguration(app::TFPrincipalOptions options, const QDir &out) {
             // The interface box names the interface in the language of the read.
             w.Portugues1->trigger();
             p.BtnGetMAC->click();
-            if (!waitUntil([&] { return w.core().lamps().color(12) == terminal::LampColor::Green; }, 5000))
+            if (!waitUntil([&] { return w.core().lamps().color(12) == terminal::LampColor::Green; },
+                           5000))
                 return false;
         }
         for (const auto &[page, name] : tabs) {
@@ -345,24 +346,23 @@ int main(int argc, char *argv[]) {
          ok;
     ok = shoot(options, out.filePath(QStringLiteral("tab-messages-en.png")), showMessages) && ok;
     ok = shootConfiguration(options, out) && ok;
-    {
-        // The price table and the report the figures and the tab show.
-        app::TFPrincipalOptions loaded = options;
-        loaded.priceService = samplePrices;
-        loaded.firstPriceLoad = [](pricedata::PriceService &prices) {
-            prices.AtualizaPrecosAndWait();
-        };
-        const QString report = scratch.filePath(admin::NotFoundReport::fileName());
-        if (!writeFile(report, sampleNotFound()))
-            return 1;
-        ok = shoot(loaded, out.filePath(QStringLiteral("tab-notfound-en.png")), showNotFound) && ok;
-        ok = shoot(loaded, out.filePath(QStringLiteral("main-status-line.png")), showFigures) && ok;
-        QFile::remove(report);
-    }
+    // The price table and the report the figures and the tab show.
+    app::TFPrincipalOptions loaded = options;
+    loaded.priceService = samplePrices;
+    loaded.firstPriceLoad = [](pricedata::PriceService &prices) {
+        prices.AtualizaPrecosAndWait();
+    };
+    const QString report = scratch.filePath(admin::NotFoundReport::fileName());
+    if (!writeFile(report, sampleNotFound()))
+        return 1;
+    ok = shoot(loaded, out.filePath(QStringLiteral("tab-notfound-en.png")), showNotFound) && ok;
+    ok = shoot(loaded, out.filePath(QStringLiteral("main-status-line.png")), showFigures) && ok;
     // The same console in Portuguese, as the settings file chooses it.
     if (!writeFile(scratch.filePath(QStringLiteral("tc501.ini")),
                    "[GENERAL]\r\nlanguage=lg_port.ini\r\n"))
         return 1;
+    ok = shoot(loaded, out.filePath(QStringLiteral("tab-notfound-pt.png")), showNotFound) && ok;
+    QFile::remove(report);
     ok = shoot(options, out.filePath(QStringLiteral("main-console-pt.png")),
                showTab(&app::TFPrincipal::TabSheet3)) &&
          ok;
