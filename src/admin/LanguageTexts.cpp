@@ -128,6 +128,8 @@ constexpr std::array Keys{
     LanguageKey{"BOXES", "fileexists", "The file %1 already exists."},
     LanguageKey{"BOXES", "filereplace", "Do you want to replace it?"},
     LanguageKey{"BOXES", "nolibrary", "The terminal library is not loaded."},
+    LanguageKey{"BOXES", "btnyes", "Yes"},
+    LanguageKey{"BOXES", "btnno", "No"},
 };
 
 QString hashKey(QAnyStringView section, QAnyStringView key) {

@@ -66,6 +66,8 @@ void MessagesPage::setLanguage(const LanguageTexts &texts) {
     refusals_ = texts.refusals();
     fileExists_ = texts.text(u"BOXES", u"fileexists");
     fileReplace_ = texts.text(u"BOXES", u"filereplace");
+    yes_ = texts.text(u"BOXES", u"btnyes");
+    no_ = texts.text(u"BOXES", u"btnno");
 }
 
 void MessagesPage::buildText(QWidget *page) {
@@ -264,9 +266,8 @@ void MessagesPage::BtnIImgSaveClick() {
     if (chosen.isEmpty())
         return;
     if (QFileInfo::exists(chosen) &&
-        !dialogs::messages().ConfirmacaoSimples(fileExists_.arg(chosen) + QStringLiteral("\r\n") +
-                                                    fileReplace_,
-                                                QStringLiteral("Sim"), QStringLiteral("Não")))
+        !dialogs::messages().ConfirmacaoSimples(
+            fileExists_.arg(chosen) + QStringLiteral("\r\n") + fileReplace_, yes_, no_))
         return;
     saveDisplayImage(IImg->picture(), chosen);
     *setup_.lastsave = chosen;

@@ -116,6 +116,8 @@ private:
     RefusalTexts refusals_;
     QString fileExists_;
     QString fileReplace_;
+    QString yes_;
+    QString no_;
 };
 
 } // namespace admin

@@ -76,6 +76,8 @@ NotFoundPage::NotFoundPage(QWidget *page, NotFoundReport &report, CsvSaveChooser
 void NotFoundPage::setLanguage(const LanguageTexts &texts) {
     droppedText_ = texts.text(u"NOTFOUND", u"labdropped");
     clearQuestion_ = texts.text(u"NOTFOUND", u"clearquestion");
+    yes_ = texts.text(u"BOXES", u"btnyes");
+    no_ = texts.text(u"BOXES", u"btnno");
     showDropped();
 }
 
@@ -109,8 +111,7 @@ void NotFoundPage::ExportClick() {
 }
 
 void NotFoundPage::ClearClick() {
-    if (!dialogs::messages().ConfirmacaoSimples(clearQuestion_, QStringLiteral("Sim"),
-                                                QStringLiteral("Não")))
+    if (!dialogs::messages().ConfirmacaoSimples(clearQuestion_, yes_, no_))
         return;
     report_.clear();
     refresh();

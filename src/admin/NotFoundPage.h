@@ -60,6 +60,8 @@ private:
     QElapsedTimer sinceRefresh_;
     QString droppedText_;
     QString clearQuestion_;
+    QString yes_;
+    QString no_;
 };
 
 } // namespace admin

@@ -825,6 +825,7 @@ private Q_SLOTS:
         w.NotFound->BtnClearNotFound->click();
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY(messages.shown[0].startsWith(QStringLiteral("ConfirmacaoSimples: ")));
+        QCOMPARE(messages.buttons, QStringList{QStringLiteral("Yes|No")});
         QCOMPARE(w.core().notFound().size(), 2);
         admin::NotFoundReport file;
         file.load(saved);
