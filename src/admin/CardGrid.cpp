@@ -1,10 +1,11 @@
 #include "CardGrid.h"
 
+#include "admin/TableEditing.h"
+
 namespace admin {
 
 CardGrid::CardGrid(QWidget *parent)
-    : StringGrid({QStringLiteral("CardCode"), QStringLiteral("Client"), QStringLiteral("Bonus")}, 5,
-                 true, parent) {
+    : StringGrid(tableTitles(LocalTable::Card), startRowCount(LocalTable::Card), true, parent) {
     setObjectName(QStringLiteral("StringGrid2"));
     // Wide enough to read a card, a client's name and a bonus at once.
     setColumnWidth(0, 100);

@@ -1,13 +1,15 @@
 #include "ImageGrid.h"
 
+#include "admin/TableEditing.h"
+
 #include <QHelpEvent>
 #include <QToolTip>
 
 namespace admin {
 
 ImageGrid::ImageGrid(QWidget *parent)
-    : StringGrid({QStringLiteral("Filename"), QStringLiteral("Loop"), QStringLiteral("Pause")}, 1,
-                 false, parent) {
+    : StringGrid(tableTitles(LocalTable::Images), startRowCount(LocalTable::Images), false,
+                 parent) {
     setObjectName(QStringLiteral("GridImages"));
     // Wide enough to read a picture's name, its loop and its pause at once,
     // and their titles in either language ("Repetições").

@@ -194,8 +194,7 @@ void LocalTablesPages::BtnImgSaveClick(QObject *sender) {
 }
 
 void LocalTablesPages::restoreFromFile(LocalTable table, StringGrid *grid) {
-    const auto rows = readTableFile(programFile(tableFileName(table)));
-    replaceDataRows(grid->gridModel(), rows, table == LocalTable::Card ? 2 : 1);
+    restoreTable(grid->gridModel(), table, programDir_);
 }
 
 void LocalTablesPages::loadSavedTables() {

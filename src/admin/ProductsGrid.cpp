@@ -1,5 +1,6 @@
 #include "ProductsGrid.h"
 
+#include "admin/TableEditing.h"
 #include "pricedata/PriceFormat.h"
 
 #include <QFontMetrics>
@@ -16,8 +17,8 @@ constexpr int CellPadding = 8;
 } // namespace
 
 ProductsGrid::ProductsGrid(QWidget *parent)
-    : StringGrid({QStringLiteral("BarCode"), QStringLiteral("Product"), QStringLiteral("Price")}, 1,
-                 false, parent) {
+    : StringGrid(tableTitles(LocalTable::Products), startRowCount(LocalTable::Products), false,
+                 parent) {
     setObjectName(QStringLiteral("GridProdutos"));
 }
 

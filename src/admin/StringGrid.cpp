@@ -12,7 +12,7 @@ constexpr int EdgeSlack = 3;
 
 } // namespace
 
-StringGrid::StringGrid(const QStringList &titles, int rows, bool fixedTitleRow, QWidget *parent)
+StringGrid::StringGrid(const GridRow &titles, int rows, bool fixedTitleRow, QWidget *parent)
     : QTableView(parent)
     , model_(rows, fixedTitleRow)
     , fixedTitleRow_(fixedTitleRow) {
@@ -51,9 +51,9 @@ void StringGrid::setRowCount(int rows) {
         model_.removeRows(rows, now - rows);
 }
 
-void StringGrid::setTitles(const QStringList &titles) {
-    for (int column = 0; column < StringGridModel::Columns && column < titles.size(); ++column)
-        model_.setText(0, column, titles.at(column));
+void StringGrid::setTitles(const GridRow &titles) {
+    for (int column = 0; column < StringGridModel::Columns; ++column)
+        model_.setText(0, column, titles[std::size_t(column)]);
 }
 
 void StringGrid::setCurrentCell(int row, int column) {

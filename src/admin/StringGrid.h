@@ -7,7 +7,6 @@
 
 #include "admin/StringGridModel.h"
 
-#include <QStringList>
 #include <QTableView>
 
 namespace admin {
@@ -17,7 +16,7 @@ class StringGrid : public QTableView {
 public:
     // `titles` fill row 0; a fixed title row is coloured and can be neither
     // selected nor edited. `rows` counts the title row.
-    StringGrid(const QStringList &titles, int rows, bool fixedTitleRow, QWidget *parent = nullptr);
+    StringGrid(const GridRow &titles, int rows, bool fixedTitleRow, QWidget *parent = nullptr);
 
     int rowCount() const { return model_.rowCount(); }
     // Adds empty rows at the bottom or drops the last ones.
@@ -30,7 +29,7 @@ public:
     }
 
     // Row 0's texts (the language loader writes them).
-    void setTitles(const QStringList &titles);
+    void setTitles(const GridRow &titles);
 
     // The current cell; it is always one that is there.
     int row() const { return currentIndex().row(); }

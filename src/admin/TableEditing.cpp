@@ -1,5 +1,7 @@
 #include "TableEditing.h"
 
+#include <QDir>
+
 namespace admin {
 
 std::optional<LocalTable> tableOfButton(QStringView buttonName) {
@@ -29,6 +31,23 @@ QString tableFileName(LocalTable table) {
 
 int startRowCount(LocalTable table) {
     return table == LocalTable::Card ? 5 : 1;
+}
+
+GridRow tableTitles(LocalTable table) {
+    switch (table) {
+    case LocalTable::Products:
+        return {QStringLiteral("BarCode"), QStringLiteral("Product"), QStringLiteral("Price")};
+    case LocalTable::Card:
+        return {QStringLiteral("CardCode"), QStringLiteral("Client"), QStringLiteral("Bonus")};
+    case LocalTable::Images:
+        break;
+    }
+    return {QStringLiteral("Filename"), QStringLiteral("Loop"), QStringLiteral("Pause")};
+}
+
+void restoreTable(StringGridModel &grid, LocalTable table, const QString &folder) {
+    replaceDataRows(grid, readTableFile(QDir(folder).filePath(tableFileName(table))),
+                    table == LocalTable::Card ? 2 : 1);
 }
 
 int addGridRow(StringGridModel &grid, bool imageRow) {

@@ -23,6 +23,9 @@ QString tableFileName(LocalTable table);
 // The rows a table has at start, title row included.
 int startRowCount(LocalTable table);
 
+// A table's column titles in row 0, before a language file names them.
+GridRow tableTitles(LocalTable table);
+
 // The loop and pause of a new picture row.
 inline const QString NewImageLoop = QStringLiteral("0");
 inline const QString NewImagePause = QStringLiteral("3");
@@ -40,5 +43,10 @@ int deleteGridRow(StringGridModel &grid, int row, bool imageRow);
 // Replaces the data rows with `rows`, keeping row 0; the grid keeps at least
 // `minRows` rows.
 void replaceDataRows(StringGridModel &grid, const std::vector<GridRow> &rows, int minRows);
+
+// Reload: the data rows of the table's file in `folder` replace the grid's
+// (a card table keeps one data row at least). Raises util::Error when the
+// file cannot be read.
+void restoreTable(StringGridModel &grid, LocalTable table, const QString &folder);
 
 } // namespace admin

@@ -4,7 +4,6 @@
 #include "admin/LanguageTexts.h"
 #include "admin/StringGridModel.h"
 #include "admin/TableEditing.h"
-#include "admin/TableFile.h"
 #include "admin/Tc501Settings.h"
 #include "dialogs/ErrorReport.h"
 #include "pricedata/BranchSelection.h"
@@ -13,7 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <tuple>
+#include <utility>
 
 namespace app {
 
@@ -32,8 +31,9 @@ private:
 };
 
 // A table with its column titles in row 0 and no data row yet.
-std::unique_ptr<admin::StringGridModel> titledTable(const admin::GridRow &titles) {
+std::unique_ptr<admin::StringGridModel> titledTable(admin::LocalTable table) {
     auto model = std::make_unique<admin::StringGridModel>(1, true);
+    const admin::GridRow titles = admin::tableTitles(table);
     for (int column = 0; column < admin::StringGridModel::Columns; ++column)
         model->setText(0, column, titles[std::size_t(column)]);
     return model;
@@ -43,11 +43,9 @@ std::unique_ptr<admin::StringGridModel> titledTable(const admin::GridRow &titles
 
 HeadlessServer::HeadlessServer(ServerCoreOptions options)
     : dailyLog_(*options.dailyLog)
-    , cardTable_(titledTable(
-          {QStringLiteral("CardCode"), QStringLiteral("Client"), QStringLiteral("Bonus")}))
+    , cardTable_(titledTable(admin::LocalTable::Card))
     , cards_(std::make_unique<ModelCards>(*cardTable_))
-    , images_(titledTable(
-          {QStringLiteral("Filename"), QStringLiteral("Loop"), QStringLiteral("Pause")}))
+    , images_(titledTable(admin::LocalTable::Images))
     , core_(std::make_unique<ServerCore>(std::move(options), static_cast<ServerHost &>(*this),
                                          nullptr)) {}
 
@@ -75,13 +73,11 @@ void HeadlessServer::loadLanguage() {
 }
 
 void HeadlessServer::loadLocalTables() {
-    const QDir dir(core_->programDir());
-    for (const auto &[file, model, minRows] :
-         {std::tuple{QStringLiteral("cardtab.txt"), cardTable_.get(), 2},
-          std::tuple{QStringLiteral("images.txt"), images_.get(), 1}}) {
-        const QString path = dir.filePath(file);
-        if (QFileInfo(path).isFile())
-            admin::replaceDataRows(*model, admin::readTableFile(path), minRows);
+    const QString folder = core_->programDir();
+    for (const auto &[table, model] : {std::pair{admin::LocalTable::Card, cardTable_.get()},
+                                       std::pair{admin::LocalTable::Images, images_.get()}}) {
+        if (QFileInfo(QDir(folder).filePath(admin::tableFileName(table))).isFile())
+            admin::restoreTable(*model, table, folder);
     }
 }
 

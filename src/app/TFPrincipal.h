@@ -16,8 +16,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
 class QAction;
 class QLabel;

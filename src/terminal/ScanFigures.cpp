@@ -12,15 +12,15 @@ ScanFigures::ScanFigures(std::function<QDateTime()> now)
     : now_(std::move(now)) {}
 
 void ScanFigures::record(int32_t terminal, bool found) {
-    catchUp();
-    recent_.push_back({now_().toMSecsSinceEpoch(), found});
+    const QDateTime now = now_();
+    catchUp(now);
+    recent_.push_back({now.toMSecsSinceEpoch(), found});
     if (found)
         ++recentFound_;
     ++today_[terminal];
 }
 
-void ScanFigures::catchUp() const {
-    const QDateTime now = now_();
+void ScanFigures::catchUp(const QDateTime &now) const {
     const qint64 since = now.toMSecsSinceEpoch() - MinuteMs;
     while (!recent_.empty() && recent_.front().at <= since) {
         if (recent_.front().found)
@@ -34,17 +34,17 @@ void ScanFigures::catchUp() const {
 }
 
 int ScanFigures::scansLastMinute() const {
-    catchUp();
+    catchUp(now_());
     return static_cast<int>(recent_.size());
 }
 
 int ScanFigures::foundLastMinute() const {
-    catchUp();
+    catchUp(now_());
     return recentFound_;
 }
 
 qint64 ScanFigures::scansToday(int32_t terminal) const {
-    catchUp();
+    catchUp(now_());
     return today_.value(terminal);
 }
 

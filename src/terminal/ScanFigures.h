@@ -62,8 +62,9 @@ private:
         qint64 at; // milliseconds since the epoch
         bool found;
     };
-    // Drops the scans older than a minute and the counts of a past day.
-    void catchUp() const;
+    // Drops the scans older than a minute before `now` and the counts of a
+    // past day.
+    void catchUp(const QDateTime &now) const;
 
     std::function<QDateTime()> now_;
     ScanTexts texts_;
